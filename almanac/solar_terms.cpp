@@ -1,0 +1,132 @@
+#include "almanac/solar_terms.h"
+
+#include "base/file_util.h"
+#include "base/gbk.h"
+#include "base/le_codec.h"
+
+namespace kelvari::almanac {
+namespace {
+
+constexpr const char* kTermNames[24] = {
+    "小寒", "大寒", "立春", "雨水", "惊蛰", "春分", "清明", "谷雨", "立夏", "小满", "芒种", "夏至",
+    "小暑", "大暑", "立秋", "处暑", "白露", "秋分", "寒露", "霜降", "立冬", "小雪", "大雪", "冬至"};
+
+// Index of the first record of `year` in the records, or npos.
+size_t FindBlock(const std::vector<TermRecord>& records, int year) {
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (records[i].year == year) return i;
+  }
+  return std::string::npos;
+}
+
+std::vector<TermRecord> DecodeAll(std::string_view bytes) {
+  std::vector<TermRecord> out;
+  out.reserve(bytes.size() / kTermRecordSize);
+  for (size_t off = 0; off + kTermRecordSize <= bytes.size(); off += kTermRecordSize) {
+    out.push_back(DecodeTermRecord(bytes.substr(off, kTermRecordSize)));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string TermNameAt(int index) {
+  if (index < 1 || index > 24) return std::string();
+  return kTermNames[index - 1];
+}
+
+std::optional<int> TermIndexOf(std::string_view name) {
+  for (int i = 0; i < 24; ++i) {
+    if (name == kTermNames[i]) return i + 1;
+  }
+  return std::nullopt;
+}
+
+std::string EncodeTermRecord(const TermRecord& r) {
+  std::string out(kTermRecordSize, '\0');
+  std::string name = gbk::CutToWidth(r.name, 7);
+  out[0] = static_cast<char>(name.size());
+  out.replace(1, name.size(), name);
+  EncodeFixed32(&out[8], static_cast<uint32_t>(r.year));
+  out[12] = static_cast<char>(r.month & 0xFF);
+  out[13] = static_cast<char>(r.day & 0xFF);
+  out[14] = static_cast<char>(r.hour & 0xFF);
+  out[15] = static_cast<char>(r.minute & 0xFF);
+  return out;
+}
+
+TermRecord DecodeTermRecord(std::string_view b) {
+  TermRecord r;
+  size_t len = static_cast<unsigned char>(b[0]);
+  if (len > 7) len = 7;
+  r.name = std::string(gbk::UpToZero(b.substr(1, len)));
+  r.year = static_cast<int32_t>(DecodeFixed32(b.data() + 8));
+  r.month = static_cast<unsigned char>(b[12]);
+  r.day = static_cast<unsigned char>(b[13]);
+  r.hour = static_cast<unsigned char>(b[14]);
+  r.minute = static_cast<unsigned char>(b[15]);
+  return r;
+}
+
+TermTable::TermTable(std::string_view file_bytes) : records_(DecodeAll(file_bytes)) {
+  for (size_t i = 0; i < records_.size(); ++i) {
+    int y = records_[i].year;
+    if (blocks_.count(y) != 0) continue;  // a later stray record of a year already seen
+    YearTerms block(records_.begin() + static_cast<long>(i),
+                    records_.begin() + static_cast<long>(std::min(records_.size(), i + 24)));
+    blocks_.emplace(y, std::move(block));
+  }
+  bool any = false;
+  for (const auto& [y, block] : blocks_) {
+    if (block.size() != 24) continue;
+    if (!any || y < first_year_) first_year_ = y;
+    if (!any || y > last_year_) last_year_ = y;
+    any = true;
+  }
+}
+
+std::optional<TermTable> TermTable::Load(const std::filesystem::path& file) {
+  auto bytes = ReadFileIfExists(file);
+  if (!bytes) return std::nullopt;
+  return TermTable(*bytes);
+}
+
+const YearTerms* TermTable::Year(int year) const {
+  auto it = blocks_.find(year);
+  return it == blocks_.end() ? nullptr : &it->second;
+}
+
+std::optional<YearTerms> ReadYearTerms(const std::filesystem::path& file, int year) {
+  auto table = TermTable::Load(file);
+  if (!table) return std::nullopt;
+  const YearTerms* y = table->Year(year);
+  if (y == nullptr) return std::nullopt;
+  return *y;
+}
+
+bool WriteYearTerms(const std::filesystem::path& file, int year,
+                    const std::array<TermMoment, 24>& moments) {
+  auto bytes = ReadFileIfExists(file);
+  if (!bytes) return false;
+  std::string block;
+  for (int i = 0; i < 24; ++i) {
+    const TermMoment& m = moments[static_cast<size_t>(i)];
+    block += EncodeTermRecord({kTermNames[i], year, m.month, m.day, m.hour, m.minute});
+  }
+  // Whole records only: a torn tail (not a record) is kept after them.
+  std::vector<TermRecord> records = DecodeAll(*bytes);
+  size_t at = FindBlock(records, year);
+  std::string out = *bytes;
+  if (at == std::string::npos) {
+    size_t whole = records.size() * kTermRecordSize;
+    out.insert(whole, block);
+  } else {
+    size_t off = at * kTermRecordSize;
+    if (off + block.size() > out.size()) out.resize(off + block.size());
+    out.replace(off, block.size(), block);
+  }
+  ReplaceFileAtomically(file, out);
+  return true;
+}
+
+}  // namespace kelvari::almanac

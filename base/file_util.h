@@ -1,0 +1,27 @@
+#ifndef KELVARI_BASE_FILE_UTIL_H_
+#define KELVARI_BASE_FILE_UTIL_H_
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kelvari {
+
+// The whole file, or nothing when it does not exist. Throws IoError when it
+// exists but cannot be read.
+std::optional<std::string> ReadFileIfExists(const std::filesystem::path& path);
+
+// Replaces the file's contents so that an interruption leaves either the old
+// file or the new one, never half of one: the bytes go to a temporary file in
+// the same directory, which is flushed to disk and renamed over `path`, and the
+// directory is flushed. Throws IoError on failure; the old file is then
+// untouched and the temporary file removed.
+void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Flushes a directory's entries (new names, renames) to disk.
+void SyncDirectory(const std::filesystem::path& dir);
+
+}  // namespace kelvari
+
+#endif  // KELVARI_BASE_FILE_UTIL_H_

@@ -1,0 +1,116 @@
+#include "base/program_dir.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "base/file_util.h"
+#include "base/io_error.h"
+#include "base/shipped_files.h"
+
+namespace kelvari {
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path HomeDir() {
+  const char* home = std::getenv("HOME");
+  return home != nullptr && *home != '\0' ? fs::path(home) : fs::path("/tmp");
+}
+
+fs::path ExecutableDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : exe.parent_path();
+}
+
+void MakeDirs(const fs::path& dir) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) throw IoError("cannot create directory " + dir.string() + ": " + ec.message());
+}
+
+}  // namespace
+
+fs::path ResolveProgramDir() {
+  if (const char* env = std::getenv("KELVARI_HOME"); env != nullptr && *env != '\0') {
+    fs::path dir = fs::absolute(env);
+    MakeDirs(dir);
+    return dir;
+  }
+  fs::path exe_dir = ExecutableDir();
+  if (!exe_dir.empty() && ::access(exe_dir.c_str(), W_OK) == 0) return exe_dir;
+  fs::path data;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
+    data = fs::path(xdg);
+  } else {
+    data = HomeDir() / ".local" / "share";
+  }
+  fs::path dir = data / "Kelvari";
+  MakeDirs(dir);
+  return dir;
+}
+
+// The names of the shipped files that were once seeded are kept in a small
+// list beside them, so that a file the user deleted on purpose stays deleted
+// (the programs then follow their rules for a missing file), while a file that
+// a newer version ships for the first time is still copied in.
+std::vector<fs::path> SeedProgramDir(const fs::path& dir) {
+  const fs::path list_path = dir / kSeedListName;
+  std::string list = ReadFileIfExists(list_path).value_or(std::string());
+  auto listed = [&list](std::string_view name) {
+    size_t pos = 0;
+    while (pos < list.size()) {
+      size_t nl = list.find('\n', pos);
+      if (nl == std::string::npos) nl = list.size();
+      if (std::string_view(list).substr(pos, nl - pos) == name) return true;
+      pos = nl + 1;
+    }
+    return false;
+  };
+  std::vector<fs::path> written;
+  bool list_changed = false;
+  for (const ShippedFile& f : ShippedFiles()) {
+    if (listed(f.name)) continue;
+    fs::path target = dir / fs::path(std::string(f.name));
+    std::error_code ec;
+    if (fs::symlink_status(target, ec).type() == fs::file_type::not_found) {
+      MakeDirs(target.parent_path());
+      ReplaceFileAtomically(target, f.bytes);
+      written.push_back(target);
+    }
+    list += std::string(f.name) + "\n";
+    list_changed = true;
+  }
+  if (list_changed) ReplaceFileAtomically(list_path, list);
+  return written;
+}
+
+fs::path OpenProgramDir() {
+  fs::path dir = ResolveProgramDir();
+  SeedProgramDir(dir);
+  return dir;
+}
+
+fs::path PrivateTempDir() {
+  fs::path dir;
+  const char* rt = std::getenv("XDG_RUNTIME_DIR");
+  struct stat st {};
+  if (rt != nullptr && *rt == '/' && ::stat(rt, &st) == 0 && S_ISDIR(st.st_mode) &&
+      st.st_uid == ::getuid()) {
+    dir = fs::path(rt) / "kelvari";
+  } else {
+    dir = HomeDir() / ".cache" / "kelvari" / "tmp";
+  }
+  MakeDirs(dir);
+  // Only the user may look inside: fixed file names here must not be
+  // plantable or readable by anyone else.
+  if (::chmod(dir.c_str(), 0700) != 0) throw IoError("cannot protect " + dir.string());
+  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
+    throw IoError("private directory " + dir.string() + " is not the user's own");
+  }
+  return dir;
+}
+
+}  // namespace kelvari

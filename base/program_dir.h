@@ -1,0 +1,32 @@
+#ifndef KELVARI_BASE_PROGRAM_DIR_H_
+#define KELVARI_BASE_PROGRAM_DIR_H_
+
+#include <filesystem>
+#include <vector>
+
+namespace kelvari {
+
+// The directory in which every data file lives: $KELVARI_HOME when set;
+// otherwise the executable's own directory when it is writable (a portable
+// install); otherwise the per-user data directory (~/.local/share/Kelvari,
+// or $XDG_DATA_HOME/Kelvari). The directory is created when missing.
+std::filesystem::path ResolveProgramDir();
+
+// Name of the list of shipped files already seeded into a program directory.
+inline constexpr const char* kSeedListName = "Kelvari.seeded";
+
+// Copies every shipped file that is missing into `dir`, once: a file that
+// exists is never touched, whatever it holds, and a file seeded before and
+// deleted since is not copied again. Returns the paths written.
+std::vector<std::filesystem::path> SeedProgramDir(const std::filesystem::path& dir);
+
+// ResolveProgramDir followed by SeedProgramDir: what both programs do first.
+std::filesystem::path OpenProgramDir();
+
+// The per-user private directory (mode 0700) for temporary files:
+// $XDG_RUNTIME_DIR/kelvari when that exists, else ~/.cache/kelvari/tmp.
+std::filesystem::path PrivateTempDir();
+
+}  // namespace kelvari
+
+#endif  // KELVARI_BASE_PROGRAM_DIR_H_

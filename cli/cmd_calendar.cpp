@@ -1,0 +1,129 @@
+// calendar, days, terms: the almanac from the command line.
+#include <cstdio>
+
+#include "almanac/lunar_calendar.h"
+#include "almanac/moment.h"
+#include "almanac/pillars.h"
+#include "cli/command.h"
+#include "cli/moment_arg.h"
+
+namespace kelvari::cli {
+namespace {
+
+std::string LunarDateText(const almanac::LunarDate& ld) {
+  return std::to_string(ld.year + almanac::kTableYearBase) + "年(" +
+         almanac::CyclicYearName(ld.year) + ") " + almanac::LunarMonthName(ld.month) +
+         almanac::LunarDayName(ld.day);
+}
+
+int RunCalendar(const std::vector<std::string>& argv) {
+  Args args(argv, {});
+  const auto& pos = args.positional();
+  if (pos.empty() || pos.size() > 2) throw UsageError("usage: calendar YYYY-MM-DD [HH[:MM]] [--json]");
+  DateTimeArg m = ParseDateTimeArg(pos[0], pos.size() > 1 ? std::optional(pos[1]) : std::nullopt);
+  RequireInsideTables(m.date);
+  auto table = LoadTermTable();
+  almanac::MomentInfo info = almanac::DescribeMoment(
+      table ? &*table : nullptr, almanac::MomentAt(m.date.year, m.date.month, m.date.day, m.hour, m.minute));
+  const almanac::LunarDate& ld = *info.lunar;
+  if (args.json()) {
+    JsonObject o;
+    o.Str("moment", FormatMomentIso(m))
+        .Str("gregorianText", info.gregorian_text)
+        .Str("lunarText", info.lunar_text)
+        .Int("lunarYear", ld.year + almanac::kTableYearBase)
+        .Int("lunarMonth", ld.month)
+        .Int("lunarDay", ld.day)
+        .Str("yearPillar", info.year_pillar)
+        .Str("monthPillar", info.month_pillar)
+        .Str("dayPillar", info.day_pillar)
+        .Str("hourPillar", info.hour_pillar)
+        .Str("void", info.void_branches)
+        .Str("term", info.term)
+        .Str("ju", info.ju);
+    std::printf("%s\n", o.Build().c_str());
+    return 0;
+  }
+  Print(info.gregorian_text);
+  Print(info.lunar_text);
+  Print("农历: " + LunarDateText(ld));
+  Print("节气: " + (info.term.empty() ? std::string("-") : info.term));
+  Print("局数: " + (info.ju.empty() ? std::string("-") : info.ju + "局"));
+  return 0;
+}
+
+int RunDays(const std::vector<std::string>& argv) {
+  Args args(argv, {});
+  const auto& pos = args.positional();
+  if (pos.size() != 2) throw UsageError("usage: days FROM TO [--json]");
+  almanac::CivilDate from = ParseDateArg(pos[0]);
+  almanac::CivilDate to = ParseDateArg(pos[1]);
+  RequireInsideTables(from);
+  RequireInsideTables(to);
+  long a = almanac::DaysFromCivil(from.year, from.month, from.day);
+  long b = almanac::DaysFromCivil(to.year, to.month, to.day);
+  if (b < a) throw UsageError("the last day comes before the first");
+  std::string out;
+  for (long z = a; z <= b; ++z) {
+    almanac::CivilDate d = almanac::CivilFromDays(z);
+    auto ld = almanac::SolarToLunar(d.year, d.month, d.day);
+    std::string pillar = almanac::DayPillar(d.year, d.month, d.day);
+    if (args.json()) {
+      JsonObject o;
+      o.Str("date", FormatDate(d))
+          .Int("lunarYear", ld->year + almanac::kTableYearBase)
+          .Int("lunarMonth", ld->month)
+          .Int("lunarDay", ld->day)
+          .Str("dayPillar", pillar);
+      out += o.Build();
+      out += '\n';
+    } else {
+      Print(FormatDate(d) + "  " + LunarDateText(*ld) + "  " + pillar + "日");
+    }
+    if (out.size() > (1 << 20)) {
+      std::fwrite(out.data(), 1, out.size(), stdout);
+      out.clear();
+    }
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return 0;
+}
+
+int RunTerms(const std::vector<std::string>& argv) {
+  Args args(argv, {});
+  const auto& pos = args.positional();
+  if (pos.size() != 1) throw UsageError("usage: terms YEAR [--json]");
+  auto year = ParseInt(pos[0]);
+  if (!year) throw UsageError("'" + pos[0] + "' is no year");
+  auto table = LoadTermTable();
+  if (!table) throw UsageError("the solar-term table JieQi2.DAT is missing from the program directory");
+  const almanac::YearTerms* terms = table->Year(static_cast<int>(*year));
+  if (terms == nullptr) {
+    throw UsageError("the solar-term table holds no year " + pos[0] + " (it covers " +
+                     std::to_string(table->first_year()) + " to " + std::to_string(table->last_year()) + ")");
+  }
+  std::vector<std::string> rows;
+  for (const auto& t : *terms) {
+    char when[40];
+    std::snprintf(when, sizeof(when), "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
+    if (args.json()) {
+      rows.push_back(JsonArray({JsonString(t.name), JsonString(when)}));
+    } else {
+      Print(t.name + "  " + when);
+    }
+  }
+  if (args.json()) {
+    JsonObject o;
+    o.Int("year", *year).Raw("terms", JsonArray(rows));
+    std::printf("%s\n", o.Build().c_str());
+  }
+  return 0;
+}
+
+}  // namespace
+
+KELVARI_CLI_COMMAND("calendar", "calendar YYYY-MM-DD [HH[:MM]] [--json]   the moment's dates, pillars, term and ju", RunCalendar);
+KELVARI_CLI_COMMAND("days", "days FROM TO [--json]                     lunar date and day pillar of every day", RunDays);
+KELVARI_CLI_COMMAND("terms", "terms YEAR [--json]                       the year's 24 solar terms", RunTerms);
+
+}  // namespace kelvari::cli

@@ -1,0 +1,48 @@
+// kelvari-cli: the command-line companion of the desktop program, over the
+// same core. Each command registers itself in its own cmd_*.cpp.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "base/io_error.h"
+#include "cli/command.h"
+
+namespace {
+
+void PrintUsage(FILE* out) {
+  std::fprintf(out, "usage: kelvari-cli COMMAND [ARGS] [--json]\n\ncommands:\n");
+  for (const auto& c : kelvari::cli::Commands()) {
+    std::fprintf(out, "  %s\n", c.usage.c_str());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    PrintUsage(args.empty() ? stderr : stdout);
+    return args.empty() ? 2 : 0;
+  }
+  const std::string name = args[0];
+  args.erase(args.begin());
+  for (const auto& c : kelvari::cli::Commands()) {
+    if (c.name != name) continue;
+    try {
+      return c.run(args);
+    } catch (const kelvari::cli::UsageError& e) {
+      std::fprintf(stderr, "kelvari-cli %s: %s\n", name.c_str(), e.what());
+      return 2;
+    } catch (const kelvari::IoError& e) {
+      std::fprintf(stderr, "kelvari-cli %s: file error: %s\n", name.c_str(), e.what());
+      return 2;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "kelvari-cli %s: %s\n", name.c_str(), e.what());
+      return 2;
+    }
+  }
+  std::fprintf(stderr, "kelvari-cli: unknown command '%s'\n", name.c_str());
+  PrintUsage(stderr);
+  return 2;
+}

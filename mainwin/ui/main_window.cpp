@@ -1,0 +1,13 @@
+#include "mainwin/ui/main_window.h"
+
+#include <QLabel>
+
+TForm1::TForm1(const std::filesystem::path& program_dir, QWidget* parent)
+    : QMainWindow(parent), program_dir_(program_dir) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Kelvari"));
+  resize(800, 600);
+  auto* placeholder = new QLabel(QString::fromStdString(program_dir.string()), this);
+  placeholder->setAlignment(Qt::AlignCenter);
+  setCentralWidget(placeholder);
+}
