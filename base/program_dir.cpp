@@ -93,6 +93,18 @@ fs::path OpenProgramDir() {
   return dir;
 }
 
+fs::path ConfigDir() {
+  fs::path base;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/') {
+    base = fs::path(xdg);
+  } else {
+    base = HomeDir() / ".config";
+  }
+  fs::path dir = base / "Kelvari";
+  MakeDirs(dir);
+  return dir;
+}
+
 fs::path PrivateTempDir() {
   fs::path dir;
   const char* rt = std::getenv("XDG_RUNTIME_DIR");

@@ -27,6 +27,11 @@ std::filesystem::path OpenProgramDir();
 // $XDG_RUNTIME_DIR/kelvari when that exists, else ~/.cache/kelvari/tmp.
 std::filesystem::path PrivateTempDir();
 
+// The per-user configuration directory that holds the settings files (the
+// private profile, the system profile with the password entry, the window
+// layout): $XDG_CONFIG_HOME/Kelvari, else ~/.config/Kelvari. Created when missing.
+std::filesystem::path ConfigDir();
+
 }  // namespace kelvari
 
 #endif  // KELVARI_BASE_PROGRAM_DIR_H_
