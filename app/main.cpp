@@ -1,24 +1,17 @@
-// The desktop program.
-#include <QApplication>
-#include <QMessageBox>
+// The desktop program: argument rule, one instance per user, password check,
+// splash window, main window, event loop.
+#include <QByteArray>
+#include <QTimer>
 
-#include "base/io_error.h"
-#include "base/program_dir.h"
-#include "mainwin/ui/main_window.h"
+#include "app/ui/instance_channel.h"
+#include "app/ui/kelvari_application.h"
+#include "app/ui/startup.h"
 
 int main(int argc, char** argv) {
-  // None or exactly three arguments (a file association repeats the path
-  // three times); any other count ends the program at once.
+  // None or exactly three arguments (the file association repeats the path
+  // three times); any other count ends the program at once, showing nothing.
   if (argc != 1 && argc != 4) return 0;
-  QApplication app(argc, argv);
-  std::filesystem::path dir;
-  try {
-    dir = kelvari::OpenProgramDir();
-  } catch (const kelvari::IoError& e) {
-    QMessageBox::critical(nullptr, QString::fromUtf8("信息框"), QString::fromLocal8Bit(e.what()));
-    return 1;
-  }
-  TForm1 w(dir);
-  w.show();
-  return app.exec();
+  KelvariApplication app(argc, argv);
+  const QByteArray pending = argc == 4 ? QByteArray(argv[1]) : QByteArray();
+  return kelvari::app::RunStartup(app, pending);
 }

@@ -11,3 +11,17 @@ TForm1::TForm1(const std::filesystem::path& program_dir, QWidget* parent)
   placeholder->setAlignment(Qt::AlignCenter);
   setCentralWidget(placeholder);
 }
+
+void TForm1::Wake() {
+  if (isMinimized()) showNormal();
+  show();
+  raise();
+  activateWindow();
+}
+
+QByteArray TForm1::HandOver(const QByteArray& text) {
+  Wake();
+  return QByteArrayLiteral("OK");
+}
+
+void TForm1::ImportPendingPath() {}

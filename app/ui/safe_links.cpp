@@ -1,0 +1,34 @@
+#include "app/ui/safe_links.h"
+
+#include <QDesktopServices>
+
+namespace kelvari::app {
+
+QUrl SafeLinkUrl(const QString& raw) {
+  const QString text = raw.trimmed();
+  if (text.isEmpty()) return QUrl();
+  QUrl url;
+  if (text.contains(QLatin1Char('@')) && !text.contains(QStringLiteral("://"))) {
+    QString addr = text;
+    if (addr.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive)) addr = addr.mid(7);
+    url = QUrl(QStringLiteral("mailto:") + addr, QUrl::TolerantMode);
+  } else {
+    const bool has_scheme = text.contains(QStringLiteral("://"));
+    url = QUrl(has_scheme ? text : QStringLiteral("http://") + text, QUrl::TolerantMode);
+  }
+  const QString scheme = url.scheme().toLower();
+  if (!url.isValid() || (scheme != QLatin1String("mailto") && scheme != QLatin1String("http") &&
+                         scheme != QLatin1String("https"))) {
+    return QUrl();
+  }
+  if (scheme != QLatin1String("mailto") && url.host().isEmpty()) return QUrl();
+  return url;
+}
+
+bool OpenSafeLink(const QString& text) {
+  QUrl url = SafeLinkUrl(text);
+  if (!url.isValid()) return false;
+  return QDesktopServices::openUrl(url);
+}
+
+}  // namespace kelvari::app

@@ -1,0 +1,33 @@
+#ifndef KELVARI_APP_UI_SPLASH_H_
+#define KELVARI_APP_UI_SPLASH_H_
+
+#include <QDialog>
+
+// The splash window shown while the program builds its windows, and (as a
+// modal dialog with a frame) the About box. Three link labels over the
+// picture open the home page, a mail to the contact address and the second
+// web page; a click on the picture closes the window.
+class TForm3 : public QDialog {
+  Q_OBJECT
+
+ public:
+  enum class Mode { kSplash, kAbout };
+  struct Links {
+    QString home_page;
+    QString mail_address;
+    QString second_page;
+  };
+  TForm3(Mode mode, const Links& links, QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  Mode mode_;
+};
+
+// Draws the splash picture into a 370 x 278 area.
+void PaintSplashPicture(QPainter& p, const QRect& area);
+
+#endif  // KELVARI_APP_UI_SPLASH_H_

@@ -1,0 +1,55 @@
+#include "app/ui/startup.h"
+
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QTimer>
+
+#include "app/ui/instance_channel.h"
+#include "app/ui/kelvari_application.h"
+#include "app/ui/password_gate.h"
+#include "app/ui/splash.h"
+#include "base/io_error.h"
+#include "base/program_dir.h"
+#include "mainwin/ui/main_window.h"
+
+namespace kelvari::app {
+
+int RunStartup(KelvariApplication& app, const QByteArray& pending) {
+  const QString socket_path = InstanceSocketPath();
+
+  // A running instance takes over: it is woken and raised, and gets the
+  // path to import. No password is asked for then.
+  if (HandOverToRunningInstance(socket_path, pending)) return 0;
+
+  if (!PasswordGate()) return 0;
+
+  TForm3* splash = new TForm3(TForm3::Mode::kSplash, StartupLinks());
+  splash->show();
+  app.processEvents();
+
+  std::filesystem::path dir;
+  try {
+    dir = OpenProgramDir();
+  } catch (const IoError& e) {
+    KelvariApplication::ShowErrorBox();
+    return 1;
+  }
+  app.setApplicationDisplayName(QString());
+  app.setApplicationName(QStringLiteral("Kelvari"));
+
+  TForm1 main_window(dir);
+  InstanceServer server([&main_window](const QByteArray& text) { return main_window.HandOver(text); });
+  server.Listen(socket_path);
+  main_window.showMaximized();
+
+  if (!pending.isEmpty()) {
+    main_window.SetPendingPath(pending);
+    QMetaObject::invokeMethod(&main_window, &TForm1::ImportPendingPath, Qt::QueuedConnection);
+  }
+
+  splash->repaint();
+  splash->close();
+  return app.exec();
+}
+
+}  // namespace kelvari::app
