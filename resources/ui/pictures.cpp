@@ -1,0 +1,328 @@
+#include "resources/ui/pictures.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace kelvari::pictures {
+namespace {
+
+const QColor kInk(0x2b, 0x2b, 0x2b);
+const QColor kMoving(0xc0, 0x1f, 0x1f);
+const QColor kBrass(0xc9, 0x9a, 0x2e);
+const QColor kBrassDark(0x8a, 0x62, 0x12);
+
+void DrawLine(QPainter& p, QSize size, bool yang, bool moving) {
+  const qreal w = size.width(), h = size.height();
+  const qreal bar_h = h * 0.5;
+  const qreal top = (h - bar_h) / 2;
+  const qreal left = w * 0.03;
+  const qreal right = w * 0.83;
+  const QColor c = moving ? kMoving : kInk;
+  p.setPen(Qt::NoPen);
+  p.setBrush(c);
+  if (yang) {
+    p.drawRoundedRect(QRectF(left, top, right - left, bar_h), 1.5, 1.5);
+  } else {
+    const qreal gap = (right - left) * 0.14;
+    const qreal half = (right - left - gap) / 2;
+    p.drawRoundedRect(QRectF(left, top, half, bar_h), 1.5, 1.5);
+    p.drawRoundedRect(QRectF(right - half, top, half, bar_h), 1.5, 1.5);
+  }
+  if (moving) {
+    const qreal m = h * 0.36;
+    const QPointF c0((right + w) / 2, h / 2);
+    QPen pen(kMoving, std::max<qreal>(1.5, h / 10));
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    if (yang) {
+      p.drawEllipse(c0, m, m);
+    } else {
+      p.drawLine(c0 + QPointF(-m, -m), c0 + QPointF(m, m));
+      p.drawLine(c0 + QPointF(-m, m), c0 + QPointF(m, -m));
+    }
+  }
+}
+
+void DrawCoin(QPainter& p, QSize size, bool inscribed) {
+  const qreal s = std::min(size.width(), size.height());
+  const QPointF c(size.width() / 2.0, size.height() / 2.0);
+  const qreal r = s / 2 - 1;
+  QRadialGradient g(c - QPointF(r / 3, r / 3), r * 1.4);
+  g.setColorAt(0, kBrass.lighter(130));
+  g.setColorAt(1, kBrassDark);
+  p.setPen(QPen(kBrassDark.darker(130), 1.2));
+  p.setBrush(g);
+  p.drawEllipse(c, r, r);
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(c, r * 0.86, r * 0.86);
+  const qreal hole = r * 0.32;
+  p.setBrush(QColor(0xf4, 0xf1, 0xe8));
+  p.drawRect(QRectF(c.x() - hole / 2, c.y() - hole / 2, hole, hole));
+  if (inscribed) {
+    QFont f(QStringLiteral("Noto Serif CJK SC"));
+    f.setPixelSize(std::max(6, static_cast<int>(r * 0.42)));
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(kBrassDark.darker(160));
+    const qreal d = r * 0.58;
+    const QString chars = QStringLiteral("开元通宝");
+    const QPointF at[4] = {{0, -d}, {0, d}, {d, 0}, {-d, 0}};
+    for (int i = 0; i < 4; ++i) {
+      QRectF box(c.x() + at[i].x() - r * 0.25, c.y() + at[i].y() - r * 0.25, r * 0.5, r * 0.5);
+      p.drawText(box, Qt::AlignCenter, chars.mid(i, 1));
+    }
+  } else {
+    // The back: a crescent above the hole.
+    QPen pen(kBrassDark.darker(150), std::max<qreal>(1.2, r / 12));
+    p.setPen(pen);
+    p.drawArc(QRectF(c.x() - r * 0.35, c.y() - r * 0.7, r * 0.7, r * 0.5), 200 * 16, 140 * 16);
+  }
+}
+
+QPixmap Render(QSize size, qreal dpr, const std::function<void(QPainter&)>& draw) {
+  QPixmap pm(size * dpr);
+  pm.setDevicePixelRatio(dpr);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  draw(p);
+  return pm;
+}
+
+void DrawSheet(QPainter& p, const QRectF& r, const QColor& fill) {
+  QPainterPath path;
+  const qreal fold = r.width() * 0.3;
+  path.moveTo(r.left(), r.top());
+  path.lineTo(r.right() - fold, r.top());
+  path.lineTo(r.right(), r.top() + fold);
+  path.lineTo(r.right(), r.bottom());
+  path.lineTo(r.left(), r.bottom());
+  path.closeSubpath();
+  p.setPen(QPen(QColor(0x55, 0x55, 0x55), 1.2));
+  p.setBrush(fill);
+  p.drawPath(path);
+  p.setPen(QPen(QColor(0x9a, 0x9a, 0x9a), 1.0));
+  for (int i = 1; i <= 3; ++i) {
+    const qreal y = r.top() + r.height() * (0.3 + 0.16 * i);
+    p.drawLine(QPointF(r.left() + 3, y), QPointF(r.right() - 3, y));
+  }
+}
+
+void DrawBadge(QPainter& p, QPointF c, qreal r, const QColor& color, const QString& sign) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(color);
+  p.drawEllipse(c, r, r);
+  QPen pen(Qt::white, r / 3.2, Qt::SolidLine, Qt::RoundCap);
+  p.setPen(pen);
+  const qreal a = r * 0.5;
+  if (sign == QLatin1String("+")) {
+    p.drawLine(c + QPointF(-a, 0), c + QPointF(a, 0));
+    p.drawLine(c + QPointF(0, -a), c + QPointF(0, a));
+  } else if (sign == QLatin1String("x")) {
+    p.drawLine(c + QPointF(-a, -a), c + QPointF(a, a));
+    p.drawLine(c + QPointF(-a, a), c + QPointF(a, -a));
+  }
+}
+
+void DrawTool(QPainter& p, Tool tool, qreal s) {
+  const QColor paper(0xfb, 0xf8, 0xef);
+  const QColor red(0xb8, 0x32, 0x27);
+  const QColor green(0x3a, 0x8a, 0x3a);
+  const QColor blue(0x2f, 0x5f, 0xa8);
+  auto R = [s](qreal x, qreal y, qreal w, qreal h) { return QRectF(x * s, y * s, w * s, h * s); };
+  auto P = [s](qreal x, qreal y) { return QPointF(x * s, y * s); };
+  switch (tool) {
+    case Tool::kAddCase:
+      DrawSheet(p, R(0.16, 0.08, 0.56, 0.78), paper);
+      DrawBadge(p, P(0.72, 0.72), 0.2 * s, green, QStringLiteral("+"));
+      break;
+    case Tool::kDeleteCase:
+      DrawSheet(p, R(0.16, 0.08, 0.56, 0.78), paper);
+      DrawBadge(p, P(0.72, 0.72), 0.2 * s, red, QStringLiteral("x"));
+      break;
+    case Tool::kEditCase: {
+      DrawSheet(p, R(0.12, 0.08, 0.56, 0.78), paper);
+      p.save();
+      p.translate(P(0.62, 0.62));
+      p.rotate(45);
+      p.setPen(QPen(QColor(0x55, 0x40, 0x10), 1));
+      p.setBrush(QColor(0xe8, 0xb0, 0x30));
+      p.drawRect(QRectF(-0.07 * s, -0.42 * s, 0.14 * s, 0.5 * s));
+      QPainterPath tip;
+      tip.moveTo(-0.07 * s, 0.08 * s);
+      tip.lineTo(0.07 * s, 0.08 * s);
+      tip.lineTo(0, 0.22 * s);
+      tip.closeSubpath();
+      p.setBrush(QColor(0x40, 0x30, 0x20));
+      p.drawPath(tip);
+      p.restore();
+      break;
+    }
+    case Tool::kCopyCase:
+      DrawSheet(p, R(0.08, 0.06, 0.5, 0.66), paper);
+      DrawSheet(p, R(0.38, 0.28, 0.5, 0.66), QColor(0xe8, 0xf0, 0xfb));
+      break;
+    case Tool::kCalendar: {
+      p.setPen(QPen(QColor(0x55, 0x55, 0x55), 1.2));
+      p.setBrush(paper);
+      p.drawRoundedRect(R(0.1, 0.16, 0.8, 0.72), 2, 2);
+      p.setBrush(red);
+      p.drawRect(R(0.1, 0.16, 0.8, 0.18));
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(0x70, 0x70, 0x70));
+      for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 4; ++c) p.drawRect(R(0.18 + c * 0.18, 0.42 + r * 0.14, 0.1, 0.08));
+      }
+      break;
+    }
+    case Tool::kOptions: {
+      p.setPen(QPen(QColor(0x44, 0x44, 0x44), 1));
+      p.setBrush(QColor(0x88, 0x92, 0x9e));
+      const QPointF c = P(0.5, 0.5);
+      QPainterPath gear;
+      for (int i = 0; i < 8; ++i) {
+        p.save();
+        p.translate(c);
+        p.rotate(i * 45);
+        p.drawRect(QRectF(-0.07 * s, -0.44 * s, 0.14 * s, 0.2 * s));
+        p.restore();
+      }
+      p.drawEllipse(c, 0.3 * s, 0.3 * s);
+      p.setBrush(paper);
+      p.drawEllipse(c, 0.12 * s, 0.12 * s);
+      break;
+    }
+    case Tool::kExit: {
+      p.setPen(QPen(QColor(0x55, 0x40, 0x30), 1.2));
+      p.setBrush(QColor(0xa8, 0x74, 0x4a));
+      p.drawRect(R(0.14, 0.1, 0.44, 0.8));
+      QPen arrow(red, 0.1 * s, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+      p.setPen(arrow);
+      p.drawLine(P(0.44, 0.5), P(0.88, 0.5));
+      p.drawLine(P(0.74, 0.36), P(0.88, 0.5));
+      p.drawLine(P(0.74, 0.64), P(0.88, 0.5));
+      break;
+    }
+    case Tool::kAbout: {
+      p.setPen(Qt::NoPen);
+      p.setBrush(blue);
+      p.drawEllipse(P(0.5, 0.5), 0.4 * s, 0.4 * s);
+      p.setBrush(Qt::white);
+      p.drawEllipse(P(0.5, 0.3), 0.06 * s, 0.06 * s);
+      p.drawRoundedRect(R(0.44, 0.42, 0.12, 0.34), 2, 2);
+      break;
+    }
+    case Tool::kSave: {
+      p.setPen(QPen(QColor(0x22, 0x33, 0x55), 1.2));
+      p.setBrush(blue);
+      p.drawRoundedRect(R(0.12, 0.12, 0.76, 0.76), 2, 2);
+      p.setBrush(paper);
+      p.drawRect(R(0.26, 0.12, 0.48, 0.28));
+      p.setBrush(QColor(0xdd, 0xdd, 0xdd));
+      p.drawRect(R(0.24, 0.56, 0.52, 0.32));
+      break;
+    }
+    case Tool::kTime: {
+      p.setPen(QPen(QColor(0x44, 0x44, 0x44), 1.4));
+      p.setBrush(paper);
+      p.drawEllipse(P(0.5, 0.5), 0.4 * s, 0.4 * s);
+      QPen hand(QColor(0x22, 0x22, 0x22), 0.07 * s, Qt::SolidLine, Qt::RoundCap);
+      p.setPen(hand);
+      p.drawLine(P(0.5, 0.5), P(0.5, 0.24));
+      p.drawLine(P(0.5, 0.5), P(0.7, 0.6));
+      break;
+    }
+    case Tool::kCoins:
+      p.save();
+      p.translate(P(0.02, 0.02));
+      DrawCoin(p, QSize(static_cast<int>(0.62 * s), static_cast<int>(0.62 * s)), true);
+      p.restore();
+      p.save();
+      p.translate(P(0.36, 0.36));
+      DrawCoin(p, QSize(static_cast<int>(0.62 * s), static_cast<int>(0.62 * s)), false);
+      p.restore();
+      break;
+    case Tool::kPrint: {
+      p.setPen(QPen(QColor(0x44, 0x44, 0x44), 1.2));
+      p.setBrush(paper);
+      p.drawRect(R(0.26, 0.08, 0.48, 0.3));
+      p.setBrush(QColor(0x88, 0x92, 0x9e));
+      p.drawRoundedRect(R(0.08, 0.34, 0.84, 0.36), 3, 3);
+      p.setBrush(paper);
+      p.drawRect(R(0.26, 0.6, 0.48, 0.32));
+      break;
+    }
+    case Tool::kFind:
+    case Tool::kSearch: {
+      p.setPen(QPen(QColor(0x44, 0x44, 0x44), 0.09 * s));
+      p.setBrush(QColor(0xd8, 0xe8, 0xf8));
+      p.drawEllipse(P(0.42, 0.42), 0.26 * s, 0.26 * s);
+      QPen handle(QColor(0x55, 0x40, 0x30), 0.13 * s, Qt::SolidLine, Qt::RoundCap);
+      p.setPen(handle);
+      p.drawLine(P(0.62, 0.62), P(0.88, 0.88));
+      break;
+    }
+    case Tool::kMenu: {
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(0x55, 0x55, 0x55));
+      for (int i = 0; i < 3; ++i) p.drawRoundedRect(R(0.16, 0.22 + i * 0.22, 0.68, 0.1), 2, 2);
+      break;
+    }
+  }
+}
+
+class ToolIconEngine : public QIconEngine {
+ public:
+  explicit ToolIconEngine(Tool tool) : tool_(tool) {}
+  void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    p->translate(rect.topLeft());
+    if (mode == QIcon::Disabled) p->setOpacity(0.35);
+    DrawTool(*p, tool_, std::min(rect.width(), rect.height()));
+    p->restore();
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    paint(&p, QRect(QPoint(0, 0), size), mode, state);
+    return pm;
+  }
+  QIconEngine* clone() const override { return new ToolIconEngine(tool_); }
+
+ private:
+  Tool tool_;
+};
+
+}  // namespace
+
+QPixmap Picture(const QString& name, qreal dpr) {
+  struct LineDef {
+    const char* name;
+    bool yang, moving;
+    int w, h;
+  };
+  static const LineDef kLines[] = {
+      {"YANG", true, false, 120, 16},   {"YIN", false, false, 120, 16},
+      {"DYANG", true, true, 120, 16},   {"DYIN", false, true, 120, 16},
+      {"YANG1", true, false, 150, 20},  {"YIN1", false, false, 150, 20},
+      {"DYANG1", true, true, 150, 20},  {"DYIN1", false, true, 150, 20},
+  };
+  for (const LineDef& d : kLines) {
+    if (name == QLatin1String(d.name)) {
+      return Render(QSize(d.w, d.h), dpr,
+                    [&](QPainter& p) { DrawLine(p, QSize(d.w, d.h), d.yang, d.moving); });
+    }
+  }
+  if (name == QLatin1String("B1") || name == QLatin1String("B2")) {
+    const bool inscribed = name == QLatin1String("B1");
+    return Render(QSize(48, 48), dpr, [&](QPainter& p) { DrawCoin(p, QSize(48, 48), inscribed); });
+  }
+  return QPixmap();
+}
+
+QIcon ToolIcon(Tool tool) { return QIcon(new ToolIconEngine(tool)); }
+
+}  // namespace kelvari::pictures

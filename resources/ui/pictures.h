@@ -1,0 +1,42 @@
+#ifndef KELVARI_RESOURCES_UI_PICTURES_H_
+#define KELVARI_RESOURCES_UI_PICTURES_H_
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+// The program's pictures, drawn by the program itself so that they stay
+// sharp at every screen scale:
+//   line pictures "YANG", "YIN", "DYANG", "DYIN" (the editor's, 120 x 16) and
+//   "YANG1", "YIN1", "DYANG1", "DYIN1" (the main window's, 150 x 20);
+//   coin faces "B1" (inscribed face) and "B2" (plain back), 48 x 48.
+// A moving line is drawn in red with its mark (a circle on a yang line, a
+// cross on a yin line) at the right end.
+namespace kelvari::pictures {
+
+// The named picture; a null pixmap for an unknown name.
+QPixmap Picture(const QString& name, qreal device_pixel_ratio = 1.0);
+
+enum class Tool {
+  kAddCase,
+  kDeleteCase,
+  kEditCase,
+  kCopyCase,
+  kCalendar,
+  kOptions,
+  kExit,
+  kAbout,
+  kSave,
+  kTime,
+  kCoins,
+  kPrint,
+  kFind,
+  kSearch,
+  kMenu,
+};
+// Tool bar icons, 32 x 32 (with larger sizes drawn on demand).
+QIcon ToolIcon(Tool tool);
+
+}  // namespace kelvari::pictures
+
+#endif  // KELVARI_RESOURCES_UI_PICTURES_H_
