@@ -1,15 +1,143 @@
 #include "mainwin/ui/main_window.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/ui/safe_links.h"
+#include "app/ui/splash.h"
+#include "app/ui/password_gate.h"
+#include "resources/ui/pictures.h"
+
+using kelvari::pictures::Tool;
 
 TForm1::TForm1(const std::filesystem::path& program_dir, QWidget* parent)
     : QMainWindow(parent), program_dir_(program_dir) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Kelvari"));
-  resize(800, 600);
-  auto* placeholder = new QLabel(QString::fromStdString(program_dir.string()), this);
-  placeholder->setAlignment(Qt::AlignCenter);
-  setCentralWidget(placeholder);
+  resize(1000, 700);
+  CreateCommands();
+  CreateMenus();
+  CreateToolBar();
+  CreateCentralArea();
+}
+
+TForm1::~TForm1() = default;
+
+QAction* TForm1::AddCommand(const QString& caption, const QKeySequence& shortcut,
+                            void (TForm1::*slot)()) {
+  auto* a = new QAction(caption, this);
+  a->setObjectName(caption);
+  if (!shortcut.isEmpty()) a->setShortcut(shortcut);
+  connect(a, &QAction::triggered, this, slot);
+  commands_[caption] = a;
+  return a;
+}
+
+QAction* TForm1::command(const QString& caption) const {
+  auto it = commands_.find(caption);
+  return it == commands_.end() ? nullptr : it->second;
+}
+
+void TForm1::CreateCommands() {
+  using K = QKeySequence;
+  AddCommand(QStringLiteral("增加卦例"), K(Qt::CTRL | Qt::Key_N), &TForm1::AddCase);
+  AddCommand(QStringLiteral("删除卦例"), K(Qt::CTRL | Qt::Key_D), &TForm1::DeleteCase);
+  AddCommand(QStringLiteral("编辑卦例"), K(Qt::CTRL | Qt::Key_E), &TForm1::EditCase);
+  AddCommand(QStringLiteral("拷贝卦例"), K(), &TForm1::CopyCase)->setToolTip(QStringLiteral("拷贝卦例到剪贴版"));
+  AddCommand(QStringLiteral("查找卦例"), K(Qt::CTRL | Qt::Key_F), &TForm1::FindCase);
+  AddCommand(QStringLiteral("统计卦例"), K(Qt::CTRL | Qt::Key_T), &TForm1::CountCases);
+  AddCommand(QStringLiteral("另存为..."), K(Qt::CTRL | Qt::Key_S), &TForm1::SaveAs);
+  AddCommand(QStringLiteral("导入"), K(), &TForm1::ImportCase);
+  AddCommand(QStringLiteral("导出"), K(), &TForm1::ExportCase);
+  AddCommand(QStringLiteral("打印设置"), K(), &TForm1::PrinterSetup);
+  AddCommand(QStringLiteral("预览和打印"), K(Qt::CTRL | Qt::Key_P), &TForm1::PreviewAndPrint);
+  AddCommand(QStringLiteral("退出系统"), K(Qt::CTRL | Qt::Key_X), &TForm1::Quit);
+  AddCommand(QStringLiteral("万年历"), K(), &TForm1::ShowCalendar);
+  AddCommand(QStringLiteral("卦象表"), K(), &TForm1::ShowHexagramTable);
+  AddCommand(QStringLiteral("通讯录"), K(), &TForm1::ShowAddressBook);
+  AddCommand(QStringLiteral("选项"), K(), &TForm1::ShowOptions);
+  AddCommand(QStringLiteral("目录"), K(Qt::Key_F1), &TForm1::ShowHelp);
+  AddCommand(QStringLiteral("联系作者"), K(), &TForm1::ContactAuthor);
+  AddCommand(QStringLiteral("Kelvari主页"), K(), &TForm1::ShowHomePage);
+  AddCommand(QStringLiteral("关于..."), K(), &TForm1::ShowAbout);
+  // F3 repeats the last find from the node after the selection.
+  auto* f3 = new QAction(this);
+  f3->setShortcut(QKeySequence(Qt::Key_F3));
+  connect(f3, &QAction::triggered, this, &TForm1::FindNext);
+  addAction(f3);
+}
+
+void TForm1::CreateMenus() {
+  auto add = [this](QMenu* m, const char* caption) { m->addAction(command(QString::fromUtf8(caption))); };
+  QMenu* file = menuBar()->addMenu(QStringLiteral("文件"));
+  file->setObjectName(QStringLiteral("File1"));
+  for (const char* c : {"增加卦例", "删除卦例", "编辑卦例", "拷贝卦例", "查找卦例", "统计卦例"}) add(file, c);
+  file->addSeparator();
+  for (const char* c : {"另存为...", "导入", "导出"}) add(file, c);
+  file->addSeparator();
+  for (const char* c : {"打印设置", "预览和打印"}) add(file, c);
+  file->addSeparator();
+  add(file, "退出系统");
+
+  QMenu* tools = menuBar()->addMenu(QStringLiteral("工具"));
+  tools->setObjectName(QStringLiteral("Tools1"));
+  for (const char* c : {"万年历", "卦象表", "通讯录"}) add(tools, c);
+  tools->addSeparator();
+  add(tools, "选项");
+
+  user_menu_ = menuBar()->addMenu(QStringLiteral("自定义"));
+  user_menu_->setObjectName(QStringLiteral("UserMenu"));
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("帮助"));
+  help->setObjectName(QStringLiteral("Help1"));
+  for (const char* c : {"目录", "联系作者", "Kelvari主页", "关于..."}) add(help, c);
+}
+
+void TForm1::CreateToolBar() {
+  tool_bar_ = addToolBar(QStringLiteral("工具栏"));
+  tool_bar_->setObjectName(QStringLiteral("Toolbar"));
+  tool_bar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  tool_bar_->setIconSize(QSize(32, 32));
+  tool_bar_->setMovable(true);
+  struct Item {
+    const char* caption;
+    Tool icon;
+    const char* label;
+  };
+  const Item items[] = {
+      {"增加卦例", Tool::kAddCase, "增加卦例"}, {"选项", Tool::kOptions, "选项"},
+      {"退出系统", Tool::kExit, "退出系统"},   {"删除卦例", Tool::kDeleteCase, "删除卦例"},
+      {"拷贝卦例", Tool::kCopyCase, "拷贝卦例"}, {"万年历", Tool::kCalendar, "万年历"},
+      {"编辑卦例", Tool::kEditCase, "编辑卦例"}, {"关于...", Tool::kAbout, "关于"},
+  };
+  for (const Item& it : items) {
+    QAction* a = command(QString::fromUtf8(it.caption));
+    a->setIcon(kelvari::pictures::ToolIcon(it.icon));
+    a->setIconText(QString::fromUtf8(it.label));
+    tool_bar_->addAction(a);
+  }
+}
+
+void TForm1::CreateCentralArea() {
+  splitter_ = new QSplitter(Qt::Horizontal, this);
+  splitter_->setObjectName(QStringLiteral("RxSplitter1"));
+  tree_ = new QTreeWidget(splitter_);
+  tree_->setObjectName(QStringLiteral("Tv"));
+  tree_->setHeaderHidden(true);
+  tree_->addTopLevelItem(new QTreeWidgetItem(QStringList(QStringLiteral("六爻"))));
+  tree_->addTopLevelItem(new QTreeWidgetItem(QStringList(QStringLiteral("奇门"))));
+  auto* right = new QWidget(splitter_);
+  auto* layout = new QVBoxLayout(right);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(new QLabel(QString::fromStdString(program_dir_.string()), right));
+  splitter_->setStretchFactor(1, 1);
+  splitter_->setSizes({120, 880});
+  setCentralWidget(splitter_);
 }
 
 void TForm1::Wake() {
@@ -25,3 +153,28 @@ QByteArray TForm1::HandOver(const QByteArray& text) {
 }
 
 void TForm1::ImportPendingPath() {}
+
+void TForm1::Quit() { close(); }
+void TForm1::AddCase() {}
+void TForm1::DeleteCase() {}
+void TForm1::EditCase() {}
+void TForm1::CopyCase() {}
+void TForm1::FindCase() {}
+void TForm1::FindNext() {}
+void TForm1::CountCases() {}
+void TForm1::SaveAs() {}
+void TForm1::ImportCase() {}
+void TForm1::ExportCase() {}
+void TForm1::PrinterSetup() {}
+void TForm1::PreviewAndPrint() {}
+void TForm1::ShowCalendar() {}
+void TForm1::ShowHexagramTable() {}
+void TForm1::ShowAddressBook() {}
+void TForm1::ShowOptions() {}
+void TForm1::ShowHelp() {}
+void TForm1::ContactAuthor() { kelvari::app::OpenSafeLink(kelvari::app::StartupLinks().mail_address); }
+void TForm1::ShowHomePage() { kelvari::app::OpenSafeLink(kelvari::app::StartupLinks().home_page); }
+void TForm1::ShowAbout() {
+  TForm3 about(TForm3::Mode::kAbout, kelvari::app::StartupLinks(), this);
+  about.exec();
+}

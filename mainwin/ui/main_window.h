@@ -5,14 +5,25 @@
 #include <QMainWindow>
 
 #include <filesystem>
+#include <map>
+
+class QAction;
+class QMenu;
+class QSplitter;
+class QToolBar;
+class QTreeWidget;
+class QWidget;
 
 // The main window: class name "TForm1", title "Kelvari". Other windows and a
-// second start find it by that pair.
+// second start find it by that pair. It shows the case tree on the left, the
+// chart of the selected case at the top right, the case header below it and
+// the case text underneath.
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
   explicit TForm1(const std::filesystem::path& program_dir, QWidget* parent = nullptr);
+  ~TForm1() override;
 
   const std::filesystem::path& programDir() const { return program_dir_; }
 
@@ -29,9 +40,46 @@ class TForm1 : public QMainWindow {
   // Restores the window from the minimised state and brings it to the front.
   void Wake();
 
+  // The command of the given caption (the menus' and tool bar's actions).
+  QAction* command(const QString& caption) const;
+
  private:
+  void CreateCommands();
+  void CreateMenus();
+  void CreateToolBar();
+  void CreateCentralArea();
+  QAction* AddCommand(const QString& caption, const QKeySequence& shortcut, void (TForm1::*slot)());
+
+  // Commands.
+  void Quit();
+  void AddCase();
+  void DeleteCase();
+  void EditCase();
+  void CopyCase();
+  void FindCase();
+  void FindNext();
+  void CountCases();
+  void SaveAs();
+  void ImportCase();
+  void ExportCase();
+  void PrinterSetup();
+  void PreviewAndPrint();
+  void ShowCalendar();
+  void ShowHexagramTable();
+  void ShowAddressBook();
+  void ShowOptions();
+  void ShowHelp();
+  void ContactAuthor();
+  void ShowHomePage();
+  void ShowAbout();
+
   std::filesystem::path program_dir_;
   QByteArray pending_path_;
+  std::map<QString, QAction*> commands_;
+  QMenu* user_menu_ = nullptr;
+  QToolBar* tool_bar_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  QTreeWidget* tree_ = nullptr;
 };
 
 #endif  // KELVARI_MAINWIN_UI_MAIN_WINDOW_H_

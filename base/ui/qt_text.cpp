@@ -1,0 +1,36 @@
+#include "base/ui/qt_text.h"
+
+#include <QMessageBox>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace kelvari::ui {
+
+QString FromGbk(std::string_view bytes) {
+  QStringDecoder dec("GBK");
+  return dec.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+std::optional<std::string> ToGbk(const QString& text) {
+  QStringEncoder enc("GBK", QStringConverter::Flag::Stateless);
+  QByteArray out = enc.encode(text);
+  if (enc.hasError()) return std::nullopt;
+  // The converter may substitute instead of failing: a round trip tells.
+  if (FromGbk(std::string_view(out.constData(), static_cast<size_t>(out.size()))) != text) {
+    return std::nullopt;
+  }
+  return std::string(out.constData(), static_cast<size_t>(out.size()));
+}
+
+std::optional<std::string> ToGbkForField(const QString& text, const QString& field_caption,
+                                         QWidget* parent) {
+  auto bytes = ToGbk(text);
+  if (!bytes) {
+    QMessageBox::warning(parent, QStringLiteral("信息框"),
+                         QStringLiteral("“%1”中有无法保存的字符（如表情符号或生僻字），请修改后再试。")
+                             .arg(field_caption));
+  }
+  return bytes;
+}
+
+}  // namespace kelvari::ui

@@ -1,0 +1,29 @@
+#ifndef KELVARI_BASE_UI_QT_TEXT_H_
+#define KELVARI_BASE_UI_QT_TEXT_H_
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+// The window side's one crossing between QString and the stored code page 936
+// bytes of the core.
+namespace kelvari::ui {
+
+QString FromGbk(std::string_view bytes);
+
+// Nothing when the text holds a character that the code page cannot hold.
+std::optional<std::string> ToGbk(const QString& text);
+
+// ToGbk for a text the user typed into the named field: when the code page
+// cannot hold it, tells the user which field holds what cannot be stored and
+// returns nothing (the caller then stops; nothing is stored as '?').
+std::optional<std::string> ToGbkForField(const QString& text, const QString& field_caption,
+                                         QWidget* parent);
+
+}  // namespace kelvari::ui
+
+#endif  // KELVARI_BASE_UI_QT_TEXT_H_
