@@ -1,6 +1,8 @@
 #include "mainwin/ui/main_window.h"
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
@@ -171,7 +173,11 @@ void TForm1::ShowCalendar() {}
 void TForm1::ShowHexagramTable() {}
 void TForm1::ShowAddressBook() {}
 void TForm1::ShowOptions() {}
-void TForm1::ShowHelp() {}
+void TForm1::ShowHelp() {
+  // The user guide is the program's own page in the program directory.
+  const QString page = QString::fromStdString((program_dir_ / "Tessly.html").string());
+  QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+}
 void TForm1::ContactAuthor() { kelvari::app::OpenSafeLink(kelvari::app::StartupLinks().mail_address); }
 void TForm1::ShowHomePage() { kelvari::app::OpenSafeLink(kelvari::app::StartupLinks().home_page); }
 void TForm1::ShowAbout() {
