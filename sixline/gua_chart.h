@@ -72,6 +72,8 @@ struct GuaLine {
   // Moving lines only: the changed branch alone and its relative.
   std::string moved_branch;
   std::string moved_relative;
+
+  friend bool operator==(const GuaLine&, const GuaLine&) = default;
 };
 
 struct ChangedGua {
@@ -81,6 +83,8 @@ struct ChangedGua {
   std::optional<int> row;
   int world_line = 0;
   int response_line = 0;
+
+  friend bool operator==(const ChangedGua&, const ChangedGua&) = default;
 };
 
 struct GuaChart {
@@ -100,6 +104,7 @@ struct GuaChart {
   std::string changed_heading;            // "<< " + changed name + " >>", empty without change
 
   const GuaLine& line(int k) const { return lines[static_cast<size_t>(k - 1)]; }
+  friend bool operator==(const GuaChart&, const GuaChart&) = default;
 };
 
 // The full chart of a base hexagram, its moving lines and the spirit start of
