@@ -219,7 +219,7 @@ int RunLiuyao(const std::vector<std::string>& argv) {
 }  // namespace
 
 KELVARI_CLI_COMMAND("liuyao",
-                    "liuyao (--code C | --name N) [--moving 001001] [--day-stem S] | --time T | --numbers A B"
+                    "liuyao (--code C|--name N|--time T|--numbers A B) [--moving F] [--day-stem S]"
                     " [--traditional] [--json]   a six-line chart",
                     RunLiuyao);
 

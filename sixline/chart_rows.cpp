@@ -27,17 +27,20 @@ std::string SubstitutePlaceholder(std::string_view text, std::string_view placeh
                                   std::string_view value) {
   if (placeholder.empty()) return std::string(text);
   std::string out;
+  out.reserve(text.size() + value.size());
+  size_t copied = 0;  // text[copied, i) is still to be copied
   size_t i = 0;
   while (i < text.size()) {
     if (MatchesAt(text, i, placeholder)) {
-      out += value;
+      out.append(text, copied, i - copied);
+      out.append(value);
       i += placeholder.size();
+      copied = i;
       continue;
     }
-    const size_t len = (gbk::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
-    out += text.substr(i, len);
-    i += len;
+    i += (gbk::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
   }
+  out.append(text, copied, text.size() - copied);
   return out;
 }
 
