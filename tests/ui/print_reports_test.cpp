@@ -14,6 +14,7 @@
 #include "print/ui/prt_view.h"
 #include "print/ui/report_data.h"
 #include "print/ui/report_output.h"
+#include "print/ui/report_pages.h"
 
 using kelvari::print::ModernLineRow;
 using kelvari::print::PalaceCells;
@@ -144,6 +145,12 @@ Word FindExactWord(const Page& page, const QString& text, const char* file, int 
   return Missing(text, file, line);
 }
 
+// The number printed after "页数:", or 0.
+int PageNumber(const Page& page) {
+  static const QRegularExpression number(QStringLiteral("页数:\\s*(\\d+)"));
+  return number.match(Joined(page)).captured(1).toInt();
+}
+
 bool Has(const Page& page, const QString& text) {
   return std::any_of(page.begin(), page.end(), [&](const Word& w) { return w.text.contains(text); });
 }
@@ -201,7 +208,8 @@ QimenReportData QimenCase() {
   QimenReportData d;
   d.header = {QStringLiteral("2026年3月14日1时10分"), QStringLiteral("丙午年辛卯月甲子日乙丑时 戌亥空"),
               QStringLiteral("王五"), QStringLiteral("赵六"), QStringLiteral("出行"),
-              QStringLiteral("问远行吉凶")};
+              // The longest subject the record holds wraps under its caption.
+              QStringLiteral("问远行吉凶").repeated(24).append(QStringLiteral("SUBJECT-END"))};
   d.summaries = {QStringLiteral("值符天篷星落九宫"), QStringLiteral("值使休门落二宫"), QStringLiteral("阳遁一局"),
                  QStringLiteral("甲子旬")};
   auto cells = [](const char* earth, const char* heaven, const char* star, const char* door, const char* spirit) {
@@ -269,8 +277,7 @@ class PrintReportsTest : public QObject {
       const QString text = Joined(pages[i]);
       QVERIFY2(text.contains(QStringLiteral("预测卦例")), qPrintable(QString("page %1").arg(i + 1)));
       QVERIFY2(text.contains(kind), qPrintable(QString("page %1").arg(i + 1)));
-      static const QRegularExpression number(QStringLiteral("页数:\\s*(\\d+)"));
-      QCOMPARE(number.match(text).captured(1), QString::number(i + 1));
+      QCOMPARE(PageNumber(pages[i]), i + 1);
       QVERIFY2(text.contains(QStringLiteral("Kelvari")), qPrintable(QString("page %1").arg(i + 1)));
       QVERIFY2(text.contains(kDateText), qPrintable(QString("page %1").arg(i + 1)));
       // The header is the topmost word, the footer (date) the lowest.
@@ -376,7 +383,7 @@ class PrintReportsTest : public QObject {
     for (const char* expected :
          {"公历：", "2026年3月14日1时10分", "阴历：", "丙午年辛卯月甲子日乙丑时", "求占人：", "王五", "解卦人：",
           "赵六", "类别：", "出行", "主题：", "问远行吉凶", "值符天篷星落九宫", "值使休门落二宫", "阳遁一局",
-          "甲子旬", "戌亥空", "禽", "天芮星", "内容分析：", "开门临九宫，出行大吉。", "END-OF-TEXT"}) {
+          "甲子旬", "戌亥空", "禽", "天芮星", "SUBJECT-END", "内容分析：", "开门临九宫，出行大吉。", "END-OF-TEXT"}) {
       QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
     }
     QVERIFY(!text.contains(QStringLiteral("起卦方式")));
@@ -417,6 +424,40 @@ class PrintReportsTest : public QObject {
     QVERIFY(void_mark.y1 <= palace6_spirit.y0 + 1 && void_mark.x0 < palace6_spirit.x0);
     const Word qin = FindExact(page, QStringLiteral("禽"));
     QVERIFY(qin.x1 < FindExact(page, QStringLiteral("天芮星")).x0);
+  }
+
+  void textFontForPaper_data() {
+    QTest::addColumn<QFont>("viewer");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<double>("points");
+    QTest::newRow("Courier falls back to the CJK mono face")
+        << QFont(QStringLiteral("Courier"), 10) << QStringLiteral("Noto Sans Mono CJK SC") << 10.0;
+    QTest::newRow("宋体 falls back to the CJK serif face")
+        << QFont(QStringLiteral("宋体"), 12) << QStringLiteral("Noto Serif CJK SC") << 12.0;
+    QTest::newRow("an installed face is kept")
+        << QFont(QStringLiteral("Noto Serif CJK SC"), 9) << QStringLiteral("Noto Serif CJK SC") << 9.0;
+    QFont pixels(QStringLiteral("Noto Sans Mono CJK SC"));
+    pixels.setPixelSize(16);
+    QTest::newRow("screen pixels become points") << pixels << QStringLiteral("Noto Sans Mono CJK SC") << 12.0;
+  }
+  void textFontForPaper() {
+    QFETCH(QFont, viewer);
+    QFETCH(QString, family);
+    QFETCH(double, points);
+    const QFont font = kelvari::print::PrintableTextFont(viewer);
+    QCOMPARE(font.family(), family);
+    QCOMPARE(font.pointSizeF(), points);
+  }
+
+  void detailTakesTheViewersFont() {
+    SixLineReportData d = MovingCase();
+    auto text_height = [&](int points) {
+      d.text_font = QFont(QStringLiteral("Courier"), points);
+      const Word w = Find(Render(d, QStringLiteral("font-%1.pdf").arg(points))[0], QStringLiteral("END-OF-TEXT"));
+      return w.y1 - w.y0;
+    };
+    const double ratio = text_height(20) / text_height(10);
+    QVERIFY2(qAbs(ratio - 2) < 0.1, qPrintable(QString::number(ratio)));
   }
 
   void longTextRunsOverPages_data() {
@@ -504,6 +545,13 @@ class PrintReportsTest : public QObject {
   }
   void previewShowsTheReportModally() {
     QFETCH(bool, qimen);
+    // The report prints on the printer it was given; here one that writes a
+    // PDF file, as when the user picks printing to a file in the preview.
+    const QString printed = dir_.filePath(qimen ? "printed-qimen.pdf" : "printed-six.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
     QString title;
     bool modal = false;
     int page_count = -1;
@@ -513,31 +561,47 @@ class PrintReportsTest : public QObject {
       if (!dialog) return;
       title = dialog->windowTitle();
       modal = dialog->isModal();
-      auto* widget = dialog->findChild<QPrintPreviewWidget*>();
-      if (widget) page_count = widget->pageCount();
       layout = dialog->printer()->pageLayout();
+      if (auto* widget = dialog->findChild<QPrintPreviewWidget*>()) {
+        page_count = widget->pageCount();
+        widget->print();
+      }
       dialog->reject();
     });
     QWidget parent;
+    const QDate before = QDate::currentDate();
     if (qimen) {
       QimenReportData d = QimenCase();
       d.text_lines = NumberedLines(300);
-      TFPrtView view;
+      TFPrtView view(&printer);
+      QCOMPARE(view.printer(), &printer);
       view.Preview(d, &parent);
     } else {
       SixLineReportData d = MovingCase();
       d.text_lines = NumberedLines(300);
-      TFPrtView2 view;
+      TFPrtView2 view(&printer);
       view.Preview(d, &parent);
     }
     QCOMPARE(title, QStringLiteral("打印预览"));
     QVERIFY(modal);
-    QCOMPARE(page_count, ReadPdf(dir_.filePath(qimen ? "qimen-long.pdf" : "six-long.pdf")).size());
+    const int rendered = ReadPdf(dir_.filePath(qimen ? "qimen-long.pdf" : "six-long.pdf")).size();
+    QCOMPARE(page_count, rendered);
     QCOMPARE(layout.pageSize().id(), QPageSize::A4);
     QCOMPARE(layout.orientation(), QPageLayout::Portrait);
     const QMarginsF margins = layout.margins(QPageLayout::Millimeter);
     QVERIFY(qAbs(margins.left() - 12.7) < 0.01 && qAbs(margins.top() - 12.7) < 0.01 &&
             qAbs(margins.right() - 12.7) < 0.01 && qAbs(margins.bottom() - 12.7) < 0.01);
+    // What the preview printed is the report, page for page, dated the day
+    // it was printed.
+    const QString dates[2] = {before.toString(QStringLiteral("yyyy-MM-dd")),
+                              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))};
+    const QList<Page> pages = ReadPdf(printed);
+    QCOMPARE(pages.size(), rendered);
+    QVERIFY(PageSize(printed).contains(QStringLiteral("(A4)")));
+    for (int i = 0; i < pages.size(); ++i) {
+      QCOMPARE(PageNumber(pages[i]), i + 1);
+      QVERIFY(Joined(pages[i]).contains(dates[0]) || Joined(pages[i]).contains(dates[1]));
+    }
   }
 };
 
