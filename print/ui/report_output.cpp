@@ -1,6 +1,5 @@
 #include "print/ui/report_output.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 

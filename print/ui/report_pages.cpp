@@ -10,8 +10,6 @@
 #include <QTextLayout>
 #include <QTextOption>
 
-#include <algorithm>
-
 namespace kelvari::print {
 namespace {
 

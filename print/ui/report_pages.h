@@ -54,8 +54,8 @@ class ReportPages {
   QPrinter* printer() const { return printer_; }
 
   // Starts a new page unless `height` fits between the cursor and the footer.
-  // A fresh page is never left empty: what is taller than a whole body is
-  // placed there and clipped by the footer's rule, not pushed on forever.
+  // Nothing moves on from a fresh page: what is taller than a whole body is
+  // placed there all the same rather than pushed on page after page.
   void Reserve(double height);
 
   // Draws `text` with the top of its line at (x, y); returns its advance.
