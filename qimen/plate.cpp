@@ -17,6 +17,12 @@ constexpr std::array<const char*, 9> kPalaceNames = {"一宫", "二宫", "三宫
 constexpr std::array<const char*, 9> kNumerals = {"一", "二", "三", "四", "五",
                                                   "六", "七", "八", "九"};
 
+// Palaces 1..9; the centre has neither.
+constexpr std::array<const char*, 9> kTrigrams = {"坎", "坤", "震", "巽", "", "乾", "兑", "艮", "离"};
+constexpr std::array<const char*, 9> kWindowTitles = {"坎宫属水", "坤宫属土", "震宫属木",
+                                                      "巽宫属木", "",         "乾宫属金",
+                                                      "兑宫属金", "艮宫属土", "离宫属火"};
+
 // Stars and doors by home palace 1..9.
 constexpr std::array<const char*, 10> kStarTexts = {
     "", "天篷星", "天芮星", "天冲星", "天辅星", "天禽星", "天心星", "天柱星", "天任星", "天英星"};
@@ -77,6 +83,16 @@ std::optional<int> PalaceOfName(std::string_view name) {
     if (name == kPalaceNames[static_cast<size_t>(p - 1)]) return p;
   }
   return std::nullopt;
+}
+
+std::string PalaceTrigram(int palace) {
+  if (palace < 1 || palace > 9) return std::string();
+  return kTrigrams[static_cast<size_t>(palace - 1)];
+}
+
+std::string PalaceWindowTitle(int palace) {
+  if (palace < 1 || palace > 9) return std::string();
+  return kWindowTitles[static_cast<size_t>(palace - 1)];
 }
 
 Door DoorOfHome(int palace) {

@@ -36,6 +36,12 @@ std::string PalaceName(int palace);
 std::string PalaceNumeral(int palace);
 // Palace of a name "一宫".."九宫"; nothing otherwise.
 std::optional<int> PalaceOfName(std::string_view name);
+// The trigram of an outer palace (1 坎, 2 坤, 3 震, 4 巽, 6 乾, 7 兑, 8 艮,
+// 9 离), one character; empty for the centre.
+std::string PalaceTrigram(int palace);
+// The title of the eight-palace window that "九宫数理" opens for a palace,
+// e.g. "坎宫属水" for palace 1; empty for the centre (the window keeps its title).
+std::string PalaceWindowTitle(int palace);
 
 // Stars by home palace (天篷 1, 天芮 2, 天冲 3, 天辅 4, 天禽 5, 天心 6,
 // 天柱 7, 天任 8, 天英 9).

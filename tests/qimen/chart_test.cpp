@@ -281,6 +281,22 @@ TEST(QimenPlate, ColourRule) {
   EXPECT_EQ(QinColour(true, false), CellColour::kBlack);
 }
 
+TEST(QimenPlate, PalaceNames) {
+  const char* trigrams[] = {"坎", "坤", "震", "巽", "", "乾", "兑", "艮", "离"};
+  for (int p = 1; p <= 9; ++p) {
+    EXPECT_EQ(PalaceOfName(PalaceName(p)), p);
+    EXPECT_EQ(PalaceName(p), PalaceNumeral(p) + "宫");
+    EXPECT_EQ(PalaceTrigram(p), trigrams[p - 1]);
+    EXPECT_EQ(PalaceWindowTitle(p).substr(0, 2), PalaceTrigram(p));
+  }
+  EXPECT_EQ(PalaceWindowTitle(9), "离宫属火");
+  EXPECT_EQ(PalaceWindowTitle(5), "");
+  EXPECT_EQ(PalaceName(0), "");
+  // The ring: each outer palace once, clockwise from the south-east corner.
+  for (int i = 0; i < kRingSize; ++i) EXPECT_EQ(RingPosition(RingPalace(i)), i);
+  EXPECT_EQ(RingPosition(5), RingPosition(2));
+}
+
 TEST(QimenPlate, JuEntries) {
   EXPECT_EQ(JuEntryText(0), "阳一局");
   EXPECT_EQ(JuEntryText(8), "阳九局");
