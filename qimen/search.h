@@ -83,6 +83,8 @@ struct DayRange {
 std::optional<DayRange> ChartableRange(const almanac::TermTable& terms, const almanac::CivilDate& day);
 
 struct SearchRequest {
+  // The names that must all show. With none, the first moment whose lists
+  // hold any entry matches (the windows never search for nothing).
   PatternSet wanted = 0;
   // The calendar's date, with `term_hour` and `term_minute` its own hour and
   // minute. Every period of this day is tested, from the first in order
