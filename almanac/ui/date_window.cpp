@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -265,6 +266,14 @@ void TFDate::setCalendarToToday() {
 int TFDate::showPerpetualCalendar() {
   setWindowTitle(QStringLiteral("万年历"));
   return exec();
+}
+
+void TFDate::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !year_chooser_->hasFocus()) {
+    accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TFDate::showTableEnd() {

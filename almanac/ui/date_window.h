@@ -112,6 +112,10 @@ class TFDate : public QDialog {
   // The message shown where the tables end.
   static QString tableEndMessage();
 
+ protected:
+  // Enter confirms the chosen day, as a double click does.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void createToolBar();
   void createHourMenu();

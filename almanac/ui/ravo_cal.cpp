@@ -163,7 +163,13 @@ void TRavoCal::mousePressEvent(QMouseEvent* event) {
 }
 
 void TRavoCal::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) emit doubleClicked();
+  if (event->button() != Qt::LeftButton) return;
+  // The second press of a double click selects as a single one does, so that
+  // the day under the pointer is the one chosen.
+  const QPoint at = event->position().toPoint();
+  auto cell = kelvari::almanac::CellAt(geometry(), at.x(), at.y());
+  if (cell && model_.SelectCell(*cell)) update();
+  emit doubleClicked();
 }
 
 void TRavoCal::keyPressEvent(QKeyEvent* event) {

@@ -360,6 +360,15 @@ class CalendarWindowTest : public QObject {
     QTest::mouseDClick(w.ca(), Qt::LeftButton, {}, w.ca()->cellRect(cell.col, cell.row).center());
     QCOMPARE(w.result(), int(QDialog::Accepted));
     QVERIFY(!w.isVisible());
+    QCOMPARE(w.ca()->day(), 20);
+    // Enter confirms as well; Escape leaves.
+    w.show();
+    w.setResult(0);
+    QTest::keyClick(w.ca(), Qt::Key_Return);
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+    w.show();
+    QTest::keyClick(w.ca(), Qt::Key_Escape);
+    QCOMPARE(w.result(), int(QDialog::Rejected));
   }
 
   void okAndCancel() {
