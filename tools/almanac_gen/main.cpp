@@ -19,6 +19,7 @@
 #include "almanac/gregorian.h"
 #include "almanac/lunar_calendar.h"
 #include "tools/almanac_gen/delta_t.h"
+#include "tools/almanac_gen/earth_orbit.h"
 #include "tools/almanac_gen/lunar_months.h"
 #include "tools/almanac_gen/new_moon.h"
 #include "tools/almanac_gen/outputs.h"
@@ -146,6 +147,10 @@ void PrintDiagnostics(const std::vector<LunarMonth>& months) {
 }
 
 int Run(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--fit") == 0) {
+    FitEarthOrbit();
+    return 0;
+  }
   if (argc < 2) {
     std::fprintf(stderr, "usage: kelvari-almanac-gen OUTPUT_DIR [--moments FILE] [--diagnostics]\n");
     return 2;

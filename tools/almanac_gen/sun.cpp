@@ -1,6 +1,11 @@
 #include "tools/almanac_gen/sun.h"
 
+#include <array>
 #include <cmath>
+#include <utility>
+
+#include "tools/almanac_gen/earth_orbit.h"
+#include "tools/almanac_gen/precession.h"
 
 namespace kelvari::almanac_gen {
 namespace {
@@ -136,6 +141,12 @@ constexpr Term kL3[] = {
 constexpr Term kL4[] = {{114, 3.142, 0}, {8, 4.13, 6283.08}, {1, 3.84, 12566.15}};
 constexpr Term kL5[] = {{1, 3.14, 0}};
 
+constexpr Term kB0[] = {
+    {280, 3.199, 84334.662}, {102, 5.422, 5507.553}, {80, 3.88, 5223.69},
+    {44, 3.70, 2352.87},     {32, 4.00, 1577.34},
+};
+constexpr Term kB1[] = {{9, 3.90, 5507.55}, {6, 1.73, 5223.69}};
+
 constexpr Term kR0[] = {
     {100013989, 0, 0},
     {1670700, 3.0984635, 6283.0758500},
@@ -207,6 +218,8 @@ double EarthLongitude(double tau) {
   return l * 1e-8;
 }
 
+double EarthLatitude(double tau) { return (Sum(kB0, tau) + tau * Sum(kB1, tau)) * 1e-8; }
+
 double EarthRadius(double tau) {
   double r = Sum(kR0, tau) +
              tau * (Sum(kR1, tau) + tau * (Sum(kR2, tau) + tau * (Sum(kR3, tau) + tau * Sum(kR4, tau))));
@@ -246,7 +259,82 @@ constexpr NutationTerm kNutation[] = {
 // Light time for one astronomical unit, in days.
 constexpr double kLightDaysPerAu = 0.0057755183;
 
+double OrbitGeometricLongitude(const EarthOrbit& orbit, double t) {
+  const Vec3 e = orbit.Earth(t);
+  const Vec3 d = J2000ToDate(Vec3{-e[0], -e[1], -e[2]}, t, PrecessionModel::kIau2006);
+  return std::atan2(d[1], d[0]);
+}
+
+// The Sun's geometric longitude of date from the series. They count the
+// precession of the equinox with the rate of the IAU 1976 system; the IAU
+// 2006 precession, which fits the observations, is 0.30" per century slower.
+double SeriesGeometricLongitude(double jde) {
+  const double t = (jde - kJ2000) / 36525.0;
+  const double precession_fix = (-0.300405 * t - 0.005695 * t * t) * kArcsecond;
+  return EarthLongitude((jde - kJ2000) / 365250.0) + kPi + precession_fix;
+}
+
+// The integration keeps the short-period perturbations that the truncated
+// series leave out, but its slow motion (the perturbers ride on mean
+// Keplerian orbits, so long-period terms of second order in the masses are
+// missing) is less good than the series', whose large long-period terms are
+// all kept. A polynomial in time fitted to the difference over the whole
+// span takes the slow part from the series.
+constexpr int kDriftTerms = 5;
+using DriftBasis = std::array<double, kDriftTerms>;
+
+DriftBasis DriftBasisAt(double jde) {
+  const double t = (jde - kJ2000) / 36525.0;
+  return {1, t, t * t, t * t * t, t * t * t * t};
+}
+
+struct SlowDrift {
+  DriftBasis c{};
+  double At(double jde) const {
+    const DriftBasis b = DriftBasisAt(jde);
+    double v = 0;
+    for (int i = 0; i < kDriftTerms; ++i) v += c[static_cast<size_t>(i)] * b[static_cast<size_t>(i)];
+    return v;
+  }
+};
+
+SlowDrift FitSlowDrift(const EarthOrbit& orbit) {
+  constexpr int n_terms = kDriftTerms;
+  double n[n_terms][n_terms + 1] = {};
+  for (double jde = 2415020.5; jde < 2488858.5; jde += 2.0) {
+    const double d = std::remainder(OrbitGeometricLongitude(orbit, jde) - SeriesGeometricLongitude(jde), 2 * kPi);
+    const DriftBasis p = DriftBasisAt(jde);
+    for (int i = 0; i < n_terms; ++i) {
+      for (int j = 0; j < n_terms; ++j) n[i][j] += p[static_cast<size_t>(i)] * p[static_cast<size_t>(j)];
+      n[i][n_terms] += p[static_cast<size_t>(i)] * d;
+    }
+  }
+  for (int i = 0; i < n_terms; ++i) {
+    int best = i;
+    for (int k = i + 1; k < n_terms; ++k) {
+      if (std::fabs(n[k][i]) > std::fabs(n[best][i])) best = k;
+    }
+    for (int c = 0; c <= n_terms; ++c) std::swap(n[i][c], n[best][c]);
+    for (int k = i + 1; k < n_terms; ++k) {
+      const double f = n[k][i] / n[i][i];
+      for (int c = i; c <= n_terms; ++c) n[k][c] -= f * n[i][c];
+    }
+  }
+  SlowDrift out;
+  for (int i = n_terms - 1; i >= 0; --i) {
+    double v = n[i][n_terms];
+    for (int k = i + 1; k < n_terms; ++k) v -= n[i][k] * out.c[static_cast<size_t>(k)];
+    out.c[static_cast<size_t>(i)] = v / n[i][i];
+  }
+  return out;
+}
+
 }  // namespace
+
+Spherical Vsop87Earth(double jde) {
+  const double tau = (jde - kJ2000) / 365250.0;
+  return Spherical{EarthLongitude(tau), EarthLatitude(tau), EarthRadius(tau)};
+}
 
 double NutationInLongitude(double jde) {
   const double t = (jde - kJ2000) / 36525.0;
@@ -264,21 +352,15 @@ double NutationInLongitude(double jde) {
 }
 
 double SunApparentLongitude(double jde) {
-  const double tau = (jde - kJ2000) / 365250.0;
-  // Geometric geocentric longitude: opposite the Earth's heliocentric one.
-  const double geometric = EarthLongitude(tau) + kPi;
-  const double r = EarthRadius(tau);
-  // Aberration: the Sun is seen where it was one light time ago, that is
-  // shifted back by its motion in longitude during that time.
-  const double h = 0.05 / 365250.0;
-  const double rate_per_day = (EarthLongitude(tau + h) - EarthLongitude(tau - h)) / (2 * h) / 365250.0;
+  const EarthOrbit& orbit = EarthOrbit::Default();
+  static const SlowDrift drift = FitSlowDrift(orbit);
+  auto lon_of_date = [&](double t) { return OrbitGeometricLongitude(orbit, t) - drift.At(t); };
+  const Vec3 e = orbit.Earth(jde);
+  const double r = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+  const double h = 0.02;
+  const double rate_per_day = std::remainder(lon_of_date(jde + h) - lon_of_date(jde - h), 2 * kPi) / (2 * h);
   const double aberration = -kLightDaysPerAu * r * rate_per_day;
-  // The series count the precession of the equinox with the rate of the IAU
-  // 1976 system; the IAU 2006 precession, which fits the observations, is
-  // 0.30" per century slower.
-  const double t = (jde - kJ2000) / 36525.0;
-  const double precession_fix = (-0.300405 * t - 0.005695 * t * t) * kArcsecond;
-  double lambda = geometric + aberration + precession_fix + NutationInLongitude(jde) * kArcsecond;
+  double lambda = lon_of_date(jde) + aberration + NutationInLongitude(jde) * kArcsecond;
   lambda = std::fmod(lambda / kDegree, 360.0);
   if (lambda < 0) lambda += 360.0;
   return lambda;
