@@ -5,7 +5,7 @@ Development only (not used by the build or the tests). Needs Debian's
 python3-ephem; python3-erfa adds a second, more precise check of the Sun.
 
     kelvari-almanac-gen OUTDIR --moments OUTDIR/moments.txt
-    tools/almanac_gen/check_with_ephem.py OUTDIR/moments.txt
+    tools/almanac_gen/check_with_ephem.py OUTDIR/moments.txt [OUTDIR/year_codes_computed.inc]
 
 Every moment is compared in Terrestrial Time, so that the comparison measures
 the two theories of the Sun and the Moon and not the two guesses of the
@@ -15,6 +15,7 @@ Delta T, which is the minute the table would hold if its theory were exact.
 """
 import math
 import sys
+import warnings
 
 import ephem
 
@@ -23,6 +24,8 @@ try:
     import numpy as np
 except ImportError:  # the PyEphem comparison alone
     erfa = None
+
+warnings.filterwarnings('ignore', message='.*outside')  # epv00 near 2100
 
 DJD = 2415020.0  # PyEphem's dates count days from 1899-12-31 12:00
 ARCSEC = math.pi / 180 / 3600
@@ -137,12 +140,125 @@ def check_new_moons(moons):
           ''.join(f'\n    {c} (PyEphem {e:+.1f} s)' for c, e in day_differs))
 
 
+# --- The calendar of 2012..2100 rebuilt from PyEphem's Sun and Moon -------
+
+OBSERVED_DT = [64.69, 64.85, 65.15, 65.46, 65.78, 66.07, 66.32, 66.60, 66.91, 67.28, 67.64,
+               68.10, 68.59, 68.97, 69.22, 69.36, 69.36, 69.29, 69.20, 69.18, 69.14]
+
+
+def generator_delta_t(y):
+    """The generator's Delta T for dates after 2005 (what this check needs)."""
+    if y >= 2025:
+        return OBSERVED_DT[-1] + 32.5e-4 * (y - 2025) ** 2
+    i = int(y) - 2005
+    f = y - int(y)
+    return OBSERVED_DT[i] + f * (OBSERVED_DT[i + 1] - OBSERVED_DT[i])
+
+
+def cst_day(pyephem_date, delta_t):
+    """Day number (from 1970-01-01) in UTC+8 of a PyEphem moment, its UT
+    replaced by TT minus the given Delta T."""
+    tt = float(pyephem_date) + DJD + ephem.delta_t(pyephem_date) / 86400
+    year = 2000 + (tt - 2451544.5) / 365.2425
+    return math.floor(tt - delta_t(year) / 86400 + 8 / 24 - 2440587.5)
+
+
+def pyephem_calendar(delta_t):
+    """Month starts (day numbers), numbers and leap flags, as the rules give
+    them, from PyEphem's new moons and principal terms."""
+    new_moons = []
+    d = ephem.Date('2010/10/1')
+    while d < ephem.Date('2102/3/1'):
+        d = ephem.next_new_moon(d)
+        new_moons.append(cst_day(d, delta_t))
+        d = ephem.Date(d + 1)
+    principal = []  # (day, longitude)
+    solstices = {}
+    for year in range(2010, 2102):
+        for k in range(12):
+            lon = (270 + 30 * k) % 360
+            index = 24 if k == 0 else 2 * k  # place in the year block
+            guess = ephem.Date(f'{year}/1/5') + (index - 1) * 365.2422 / 24
+            t = float(guess)
+            for _ in range(6):
+                s = ephem.Sun(ephem.Date(t))
+                app = ephem.Ecliptic(ephem.Equatorial(s.g_ra, s.g_dec, epoch=ephem.Date(t)), epoch=ephem.Date(t))
+                t += wrap(lon - math.degrees(float(app.lon))) * 365.2422 / 360
+            principal.append((cst_day(ephem.Date(t), delta_t), lon))
+            if lon == 270:
+                solstices[year] = principal[-1][0]
+
+    def month_eleven(y):
+        return max(i for i, n in enumerate(new_moons) if n <= solstices[y])
+
+    months = []
+    for y in range(2011, 2101 + 1):
+        a, b = month_eleven(y - 1), month_eleven(y)
+        leap_at = 0
+        if b - a == 13:
+            for i in range(1, 13):
+                if not any(new_moons[a + i] <= day < new_moons[a + i + 1] for day, _ in principal):
+                    leap_at = i
+                    break
+        number = 11
+        for i in range(b - a):
+            leap = i > 0 and i == leap_at
+            if i > 0 and not leap:
+                number = number % 12 + 1
+            months.append((new_moons[a + i], number, leap))
+    return months
+
+
+def generator_calendar(include_path):
+    """Month starts, numbers and leap flags of the committed year codes."""
+    codes = [line.split('"')[1] for line in open(include_path) if line.startswith('"')]
+    months = []
+    for n, code in enumerate(codes):
+        year = 2012 + n
+        leap_month, bits, leap_len, offset = int(code[0:2]), int(code[2:6]), int(code[6]), int(code[7:9])
+        day = (ephem.Date(f'{year}/1/1') + DJD - 2440587.5) + offset
+        day = round(day)
+        for m in range(1, 13):
+            months.append((day, m, False))
+            day += 30 if bits & (1 << (12 - m)) else 29
+            if m == leap_month:
+                months.append((day, m, True))
+                day += 30 if leap_len == 2 else 29
+    return months
+
+
+def check_calendar(include_path):
+    mine = generator_calendar(include_path)
+    first = mine[0][0]
+    for label, delta_t in (("the generator's Delta T", generator_delta_t),
+                           ("PyEphem's own Delta T", None)):
+        if delta_t is None:
+            delta_t = _pyephem_dt
+        ref = [m for m in pyephem_calendar(delta_t) if m[0] >= first][:len(mine)]
+        differ = [(a, b) for a, b in zip(mine, ref) if a != b]
+        print(f'Lunar months 2012-2100 rebuilt from PyEphem with {label}: '
+              f'{len(mine) - len(differ)} of {len(mine)} months agree')
+        for a, b in differ[:10]:
+            print('   generator', day_text(a[0]), a[1], 'leap' if a[2] else '',
+                  '/ PyEphem', day_text(b[0]), b[1], 'leap' if b[2] else '')
+
+
+def _pyephem_dt(y):
+    return ephem.delta_t(ephem.Date((y - 2000) * 365.2425 + 36524.5 - 0.5))
+
+
+def day_text(day):
+    return str(ephem.Date(day + 2440587.5 - DJD)).split()[0]
+
+
 def main():
     terms, moons = read_moments(sys.argv[1])
     check_terms(terms, pyephem_sun_longitude, 'PyEphem')
     if erfa is not None:
         check_terms(terms, erfa_sun_longitude, 'ERFA (epv00, IAU 2006/2000A)')
     check_new_moons(moons)
+    if len(sys.argv) > 2:
+        check_calendar(sys.argv[2])
 
 
 if __name__ == '__main__':
