@@ -237,5 +237,36 @@ TEST_F(ShippedTermTable, AgreesWithPublishedMoments) {
   }
 }
 
+// The pillars follow the solar terms in every year of the shipped table, up
+// to its last day, and the lunar calendar where the table has no block.
+TEST_F(ShippedTermTable, MomentsAtTheEdgesOfTheTables) {
+  const struct {
+    Moment moment;
+    const char* year_pillar;
+    const char* month_pillar;
+    const char* term;
+  } kCases[] = {
+      {MomentAt(2100, 12, 31, 12, 0), "庚申", "戊子", "冬至"},
+      {MomentAt(2034, 1, 1, 8, 0), "癸丑", "甲子", "冬至"},   // in the leap eleventh month
+      {MomentAt(2026, 2, 17, 0, 0), "丙午", "庚寅", "立春"},  // New Year after the spring term
+      {MomentAt(1915, 1, 6, 18, 0), "甲寅", "丁丑", "小寒"},  // 小寒 at 17:40
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.moment.year) + "-" + std::to_string(c.moment.month) + "-" +
+                 std::to_string(c.moment.day));
+    const MomentInfo info = DescribeMoment(&table_, c.moment);
+    EXPECT_TRUE(info.lunar.has_value());
+    EXPECT_EQ(info.year_pillar, c.year_pillar);
+    EXPECT_EQ(info.month_pillar, c.month_pillar);
+    EXPECT_EQ(info.term, c.term);
+    EXPECT_FALSE(info.ju.empty());
+  }
+  // 1914 has lunar dates but no block: lunar pillars, no term.
+  const MomentInfo before = DescribeMoment(&table_, MomentAt(1914, 6, 1, 12, 0));
+  EXPECT_TRUE(before.lunar.has_value());
+  EXPECT_FALSE(before.year_pillar.empty());
+  EXPECT_TRUE(before.term.empty());
+}
+
 }  // namespace
 }  // namespace kelvari::almanac
