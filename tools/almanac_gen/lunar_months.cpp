@@ -74,6 +74,7 @@ std::vector<LunarMonth> ComputeLunarMonths(int first_year, int last_year) {
     } else if (count != 12) {
       std::fprintf(stderr, "a year of %zu months between the solstices of %d and %d\n", count,
                    y - 1, y);
+      return {};
     }
     int number = 11;
     for (size_t i = 0; i < count; ++i) {

@@ -32,7 +32,8 @@ double JdUtOfJde(double jde);
 double TermJde(int year, int index);
 
 // Every lunar month from month 11 of `first_year` - 1 to the month before
-// month 11 of `last_year`, in order.
+// month 11 of `last_year`, in order; empty (with a message on stderr) if a
+// year between two solstices came out with neither 12 nor 13 months.
 std::vector<LunarMonth> ComputeLunarMonths(int first_year, int last_year);
 
 // The nine-digit code of the lunar year whose New Year falls in Gregorian

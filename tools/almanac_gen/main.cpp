@@ -174,6 +174,7 @@ int Run(int argc, char** argv) {
   // Months from month 11 of 1910 to the one before month 11 of 2101: enough
   // to hold every lunar year from 1912 to the one beginning in 2100.
   const std::vector<LunarMonth> months = ComputeLunarMonths(1911, 2101);
+  if (months.empty()) return 1;
   std::vector<std::string> codes;
   for (int y = kFirstComputedYear; y <= kLastComputedYear; ++y) {
     std::string code = YearCode(months, y);
