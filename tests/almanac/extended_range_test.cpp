@@ -216,7 +216,6 @@ TEST_F(ShippedTermTable, AgreesWithPublishedMoments) {
   ASSERT_NE(y2000, nullptr);
   const YearTerms expected = testing::Terms2000();
   for (size_t i = 0; i < expected.size(); ++i) {
-    if (expected[i].name == "立秋") continue;  // the fixture has 12:43 for 13:02
     EXPECT_LE(std::abs(minutes((*y2000)[i]) - minutes(expected[i])), 1) << expected[i].name;
   }
   EXPECT_EQ((*y2000)[14].hour, 13);
