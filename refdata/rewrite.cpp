@@ -21,8 +21,11 @@ namespace {
 
 }  // namespace
 
-void ReplaceThroughCopy(const fs::path& target, const fs::path& copy, std::string_view bytes) {
-  int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+void ReplaceThroughCopy(const fs::path& target, const fs::path& copy, std::string_view bytes,
+                        unsigned mode) {
+  // A copy left by an earlier run may carry other permission bits: start afresh.
+  ::unlink(copy.c_str());
+  int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
   if (fd < 0) Fail("cannot create", copy, errno);
   auto fail = [&](const char* what) {
     int saved = errno;

@@ -13,9 +13,10 @@ namespace kelvari::refdata {
 
 // Writes `bytes` to `copy`, flushes it and renames it onto `target`. Throws
 // IoError on failure; `target` is then untouched and `copy` removed.
-// `copy` must lie in the same directory as `target`.
+// `copy` must lie in the same directory as `target`. The new file gets the
+// permission bits `mode` (less the umask).
 void ReplaceThroughCopy(const std::filesystem::path& target, const std::filesystem::path& copy,
-                        std::string_view bytes);
+                        std::string_view bytes, unsigned mode = 0644);
 
 }  // namespace kelvari::refdata
 
