@@ -41,7 +41,8 @@ LineReader::~LineReader() {
 }
 
 int LineReader::Get() {
-  int c = std::getc(file_);
+  // A reader belongs to one caller: the stream's lock is not needed.
+  int c = getc_unlocked(file_);
   if (c == EOF && std::ferror(file_)) ReadFailed(path_);
   return c;
 }
