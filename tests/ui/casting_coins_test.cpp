@@ -130,6 +130,24 @@ class CastingCoinsTest : public QObject {
     QCOMPARE(FlagsText(dlg.movingFlags()), QStringLiteral("111111"));
   }
 
+  // As the editor runs it: modally, every click arriving through the event
+  // loop, the six spins nested in the dialog's own loop.
+  void modalThrow() {
+    TFYaoForm dlg([] { return 1; });
+    QStringList captions;
+    for (int i = 0; i < 13; ++i) {
+      QTimer::singleShot(60 + 60 * i, &dlg, [&dlg, &captions] {
+        auto* button = Child<QPushButton>(&dlg, "BitBtn1");
+        captions << button->text();
+        button->click();
+      });
+    }
+    QCOMPARE(dlg.exec(), int(QDialog::Accepted));
+    QCOMPARE(captions, (QStringList{"第1次摇", "第1次抛", "第2次摇", "第2次抛", "第3次摇", "第3次抛",
+                                    "第4次摇", "第4次抛", "第5次摇", "第5次抛", "第6次摇", "第6次抛", "确定"}));
+    QCOMPARE(QString::fromStdString(dlg.yaoCode()), QStringLiteral("111111"));
+  }
+
   // A stop and the next start may both arrive while the spin loop handles
   // events: the loop goes on with the new throw, and one more stop ends it.
   void stopAndRestartWithinOneSpin() {
