@@ -53,6 +53,9 @@ TFGua::TFGua(QWidget* parent) : QDialog(parent) {
   layout->setSpacing(8);
   layout->addWidget(grid_, 1);
   layout->addLayout(buttons);
+  // The full size, even where it exceeds the share of the screen that a
+  // dialog gets by default.
+  resize(sizeHint());
   grid_->setFocus();
 }
 

@@ -77,8 +77,10 @@ std::string TVantel::LGuaName() const { return kelvari::sixline::GuaCodeOf(selec
 std::string TVantel::LCGuaNameGbk() const { return kelvari::sixline::GuaNameOf(selectedGuaRow()); }
 QString TVantel::LCGuaName() const { return kelvari::ui::FromGbk(LCGuaNameGbk()); }
 
-QSize TVantel::sizeHint() const { return QSize(8 * 86, 9 * 66); }
-QSize TVantel::minimumSizeHint() const { return QSize(8 * 60, 9 * 48); }
+// Cells of about 80 x 60 pixels leave the six lines apart and the name room
+// below them; below 60 x 56 the lines run together.
+QSize TVantel::sizeHint() const { return QSize(8 * 82 + 6, 9 * 60 + 6); }
+QSize TVantel::minimumSizeHint() const { return QSize(8 * 60 + 6, 9 * 56 + 6); }
 
 bool TVantel::BodyCellAt(const QPoint& at, int* column, int* row) const {
   const auto cell = kelvari::sixline::GongGuaCellAt(Metrics(), at.x(), at.y());
@@ -159,7 +161,8 @@ void TVantel::PaintBodyCell(QPainter& p, int column, int row, const QRect& r) co
   p.setFont(SmallFont(font()));
   p.setPen(Qt::black);
   const int name_top = kelvari::sixline::GongGuaNameTop(cell);
-  p.drawText(QRect(r.left(), name_top, r.width(), r.bottom() + 1 - name_top), Qt::AlignHCenter | Qt::AlignTop,
+  p.drawText(QRect(r.left(), name_top, r.width(), r.bottom() + 1 - name_top),
+             Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip,
              kelvari::ui::FromGbk(kelvari::sixline::GuaNameOf(gua_row)));
 }
 

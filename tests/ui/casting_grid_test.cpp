@@ -152,6 +152,7 @@ class CastingGridTest : public QObject {
   void doubleClickConfirms() {
     TFGua dlg;
     dlg.show();
+    casting_test::GrabIfAsked(&dlg, QStringLiteral("gua_dialog_default_size"));
     TVantel* grid = Child<TVantel>(&dlg, "Vantel1");
     QTest::mouseDClick(grid, Qt::LeftButton, {}, Centre(grid->cellRect(5, 4)));
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
