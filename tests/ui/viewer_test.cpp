@@ -32,6 +32,7 @@ class ViewerTest : public QObject {
 
   void loadWrapsToTheWidthWithoutSplittingACharacter();
   void rewrapFollowsTheWidthAndKeepsTheTopLine();
+  void loadBeforeTheFirstShowWrapsToTheComingWidth();
   void keys_data();
   void keys();
   void mouseSelectionCopiesWithCrLf();
@@ -180,6 +181,19 @@ void ViewerTest::rewrapFollowsTheWidthAndKeepsTheTopLine() {
   window_->resize(300, 260);
   QTest::qWait(200);
   QCOMPARE(v->Count(), 0);
+}
+
+void ViewerTest::loadBeforeTheFirstShowWrapsToTheComingWidth() {
+  const auto path = writeCase(std::string(300, 'x') + "\r\n");
+  TBigText hidden;
+  hidden.resize(400, 200);
+  QVERIFY(hidden.LoadFromFile(path, 0, 302));
+  const size_t first_piece = hidden.GetLine(0).size();
+  hidden.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&hidden));
+  QCOMPARE(static_cast<int>(first_piece),
+           kelvari::viewer::WrapColumns(hidden.viewport()->width(), hidden.CharWidth()));
+  QVERIFY(!hidden.Rewrap());
 }
 
 void ViewerTest::keys_data() {
