@@ -29,7 +29,7 @@ class LargeInputTest : public testing::ProgramDirTest {
 TEST_F(LargeInputTest, EveryReaderEnds) {
   const std::string junk = Junk();
   for (const char* name : {"GanZhi.DAT", "QinShen.DAT", "GEDIM.DAT", "QiMen.DAT", "GUACI.DAT",
-                           "GUA.DAT", "User.DAT", "DimMenu.CFG", "LeiBie.DAT", "TESSLI.ini"}) {
+                           "GUA.DAT", "User.DAT", "DimMenu.CFG", "LeiBie.DAT", "TESSLI"}) {
     Write(name, junk);
   }
   EXPECT_FALSE(FindKeyedText(dir_, KeyedFile::kGanZhi, "乙"));
@@ -42,7 +42,7 @@ TEST_F(LargeInputTest, EveryReaderEnds) {
   EXPECT_FALSE(ReadAddressEntry(dir_, 0));
   EXPECT_EQ(ReadNoteMenu(dir_).size(), junk.size() / 40);
   EXPECT_EQ(ReadUserCategories(dir_).size(), junk.size() / 25);
-  EXPECT_EQ(IniProfile(Path("TESSLI.ini")).ReadString("TESSLY", "GuShi", "d"), "d");
+  EXPECT_EQ(IniProfile(Path("TESSLI")).ReadString("TESSLY", "GuShi", "d"), "d");
   EXPECT_EQ(Read("GUA.DAT"), junk);  // nothing was saved into it
   // A save into a large keyed file keeps its whole records and drops the tail.
   ASSERT_TRUE(SaveKeyedText(dir_, KeyedFile::kGanZhi, "乙", {"t"}));
