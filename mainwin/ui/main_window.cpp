@@ -31,6 +31,9 @@ TForm1::TForm1(const std::filesystem::path& program_dir, QWidget* parent)
   CreateMenus();
   CreateToolBar();
   CreateCentralArea();
+  ApplyStartSettings();
+  CreatePopupMenus();
+  RestoreLayout();
 }
 
 TForm1::~TForm1() = default;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "mainwin/case_find.h"
+#include "refdata/settings.h"
 #include "store/case_store.h"
 #include "store/index_record.h"
 
@@ -74,6 +75,9 @@ class TForm1 : public QMainWindow {
   const std::optional<kelvari::store::DAray>& currentCase() const { return current_; }
   // Whether the current kind (the root above the selection) is Qi Men.
   bool currentKindIsQimen() const { return kind_is_qimen_; }
+  // The display options held for the whole run (the options dialog updates them).
+  const kelvari::refdata::DisplaySettings& displaySettings() const { return display_; }
+  void setDisplaySettings(const kelvari::refdata::DisplaySettings& d) { display_ = d; }
 
   // Tree operations that the hand-over and the editor use.
   void ReloadTree();
@@ -89,6 +93,9 @@ class TForm1 : public QMainWindow {
   // Next and previous case (the header bar's arrow buttons).
   void NextCase();
   void PreviousCase();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void CreateCommands();
@@ -120,6 +127,10 @@ class TForm1 : public QMainWindow {
   void ShowHomePage();
   void ShowAbout();
 
+  void ApplyStartSettings();
+  void RestoreLayout();
+  void StoreLayout();
+  void CreatePopupMenus();
   void OnSelectionChanged();
   void ShowSelection();
   void ClearShownCase();
@@ -141,6 +152,7 @@ class TForm1 : public QMainWindow {
   std::optional<kelvari::store::DAray> current_;
   QTreeWidgetItem* shown_leaf_ = nullptr;
   bool kind_is_qimen_ = false;
+  kelvari::refdata::DisplaySettings display_;
   kelvari::mainwin::FindCriteria criteria_;
 };
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <QSplitter>
 #include <QTreeWidget>
 
 #include <cstdlib>
@@ -191,6 +192,34 @@ class MainWindowTest : public QObject {
     window_->HandOver(QByteArray::fromStdString(file.string()));
     QCOMPARE(LeafText(tree->currentItem()), QStringLiteral("导入的"));
     QCOMPARE(window_->viewer()->Count(), 1);
+  }
+
+  void defaultsWithoutSettingsFiles() {
+    QCOMPARE(window_->tree()->parentWidget()->findChild<QWidget*>(QStringLiteral("Panel2"))->height(), 180);
+    auto* splitter = window_->findChild<QSplitter*>(QStringLiteral("RxSplitter1"));
+    QCOMPARE(splitter->sizes().value(0), 120);
+    QCOMPARE(window_->viewer()->font().pointSize(), 9);
+    QVERIFY(window_->displaySettings().gu_shi);
+    QVERIFY(window_->displaySettings().qimen_jx);
+    QVERIFY(window_->displaySettings().luo_gong);
+  }
+
+  void layoutIsStoredAtCloseAndWinsOverTheStartValues() {
+    // A start value in the private profile ...
+    kelvari::ReplaceFileAtomically(dir_ / "config" / "Kelvari" / "TESSLI", "[TForm1]\r\nTV_WIDTH=150\r\n");
+    window_ = std::make_unique<TForm1>(dir_);
+    window_->show();
+    auto* splitter = window_->findChild<QSplitter*>(QStringLiteral("RxSplitter1"));
+    QCOMPARE(splitter->sizes().value(0), 150);
+    // ... loses to what the layout file remembers from the last run.
+    splitter->setSizes({230, 600});
+    window_->viewer()->SetColor(QColor(QStringLiteral("#fff8e0")));
+    window_->close();
+    window_ = std::make_unique<TForm1>(dir_);
+    window_->show();
+    splitter = window_->findChild<QSplitter*>(QStringLiteral("RxSplitter1"));
+    QCOMPARE(splitter->sizes().value(0), 230);
+    QCOMPARE(window_->viewer()->Color(), QColor(QStringLiteral("#fff8e0")));
   }
 
   void findByMainHexagramAndF3() {
