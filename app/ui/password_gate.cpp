@@ -1,12 +1,43 @@
 #include "app/ui/password_gate.h"
 
+#include <QMessageBox>
+
+#include "app/ui/pass_dlg.h"
+#include "base/ui/qt_text.h"
+#include "refdata/password.h"
+#include "refdata/settings.h"
+
 namespace kelvari::app {
 
-bool PasswordGate() { return true; }
+bool PasswordGate() {
+  const std::string stored = refdata::ReadStoredPassword(refdata::SystemProfile());
+  if (stored.empty()) return true;
+  TPassDlg dialog;
+  const bool confirmed = dialog.exec() == QDialog::Accepted;
+  // A cancelled dialog computes nothing, so nothing can match; a typed text
+  // that the code page cannot hold cannot be the password either.
+  bool ok = false;
+  if (confirmed) {
+    std::optional<std::string> typed = ui::ToGbk(dialog.typedText());
+    ok = typed && refdata::PasswordMatches(stored, *typed);
+  }
+  if (!ok) {
+    QMessageBox::information(nullptr, QStringLiteral("信息框"),
+                             QStringLiteral("密码不对，系统无法正常运行！"), QMessageBox::Ok);
+  }
+  return ok;
+}
 
 TForm3::Links StartupLinks() {
-  return {QStringLiteral("https://kelvari.example.org/"), QStringLiteral("author@kelvari.example.org"),
-          QStringLiteral("https://kelvari.example.org/cases/")};
+  // The maker's addresses are settings, so that a distributor can point
+  // them elsewhere without a new build.
+  const refdata::IniProfile tessli = refdata::PrivateProfile();
+  auto read = [&tessli](const char* key, const char* fallback) {
+    return ui::FromGbk(tessli.ReadString(refdata::kOptionsSection, key, fallback));
+  };
+  return {read("HomePage", "https://kelvari.example.org/"),
+          read("ContactMail", "author@kelvari.example.org"),
+          read("SecondPage", "https://kelvari.example.org/cases/")};
 }
 
 }  // namespace kelvari::app

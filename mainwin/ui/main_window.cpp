@@ -5,11 +5,13 @@
 #include <QUrl>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPrintDialog>
 #include <QSplitter>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "almanac/ui/date_window.h"
 #include "app/ui/safe_links.h"
 #include "app/ui/splash.h"
 #include "app/ui/password_gate.h"
@@ -167,9 +169,16 @@ void TForm1::CountCases() {}
 void TForm1::SaveAs() {}
 void TForm1::ImportCase() {}
 void TForm1::ExportCase() {}
-void TForm1::PrinterSetup() {}
+void TForm1::PrinterSetup() {
+  if (windows_.printer == nullptr) return;
+  QPrintDialog dialog(windows_.printer, this);
+  dialog.setWindowTitle(QStringLiteral("打印设置"));
+  dialog.exec();
+}
 void TForm1::PreviewAndPrint() {}
-void TForm1::ShowCalendar() {}
+void TForm1::ShowCalendar() {
+  if (windows_.date != nullptr) windows_.date->showPerpetualCalendar();
+}
 void TForm1::ShowHexagramTable() {}
 void TForm1::ShowAddressBook() {}
 void TForm1::ShowOptions() {}

@@ -1,0 +1,274 @@
+// list, show, export, import: the case store of the program directory from
+// the command line. Reading commands work while the desktop program runs (the
+// store's lock keeps them from seeing half an operation); an import is handed
+// to a running desktop program so that its tree follows.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "base/encoding.h"
+#include "base/gbk.h"
+#include "base/instance_link.h"
+#include "base/io_error.h"
+#include "base/program_dir.h"
+#include "cli/command.h"
+#include "store/case_store.h"
+#include "store/exchange.h"
+
+namespace kelvari::cli {
+namespace {
+namespace fs = std::filesystem;
+using store::CaseIndexRecord;
+using store::CaseStore;
+using store::DAray;
+
+// An import in the desktop program may take a while for a long text; the
+// program answers when it is done.
+constexpr int kHandOverTimeoutMs = 60000;
+
+std::string KindText(uint8_t kind) { return kind == store::kKindSixLine ? "六爻" : "奇门"; }
+
+// The case at a 1-based position, as `list` numbers them.
+DAray CaseAt(CaseStore& s, const std::string& arg) {
+  auto n = ParseInt(arg);
+  std::vector<DAray> all = s.LoadAll();
+  if (!n || *n < 1 || static_cast<size_t>(*n) > all.size()) {
+    throw UsageError("no case " + encoding::GbkToUtf8(arg) + ": the store holds " +
+                     std::to_string(all.size()) + " case" + (all.size() == 1 ? "" : "s") +
+                     " (numbered from 1, see 'list')");
+  }
+  return all[static_cast<size_t>(*n - 1)];
+}
+
+// The text in the viewer's lines: split at CR (an LF right after it belongs
+// to the line end, a lone LF stays in the line), each line cut into pieces of
+// at most `width` bytes with a double-byte character that would straddle a cut
+// moved whole to the next piece, and every piece trimmed.
+std::vector<std::string> ViewerLines(std::string_view text, size_t width) {
+  std::vector<std::string> lines;
+  auto add = [&lines, width](std::string_view line) {
+    if (line.size() <= width) {
+      lines.emplace_back(gbk::Trim(line));
+      return;
+    }
+    while (!line.empty()) {
+      size_t n = gbk::FitPrefix(line, width);
+      if (n == 0) n = 1;  // a width of 1 cannot hold a double-byte character
+      lines.emplace_back(gbk::Trim(line.substr(0, n)));
+      line.remove_prefix(n);
+    }
+  };
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t cr = text.find('\r', start);
+    if (cr == std::string_view::npos) {
+      add(text.substr(start));
+      break;
+    }
+    add(text.substr(start, cr - start));
+    start = cr + 1;
+    if (start < text.size() && text[start] == '\n') ++start;
+  }
+  return lines;
+}
+
+std::string ForTerminal(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i] == '\r' ? '\n' : text[i];
+  }
+  return out;
+}
+
+std::string MovingText(const CaseIndexRecord& r) {
+  std::string s;
+  for (uint8_t f : r.moving_flags) s += static_cast<char>('0' + (f > 9 ? 9 : f));
+  return s;
+}
+
+// Arguments of a command that names a file: the file name stays as the user
+// typed it (file names are bytes, not text in the stored code page), the rest
+// is parsed as usual.
+struct FileArgs {
+  std::vector<std::string> positional;  // as typed
+  Args options;
+};
+FileArgs SplitFileArgs(const std::vector<std::string>& argv,
+                       const std::vector<std::string>& flags_with_values) {
+  std::vector<std::string> positional;
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < argv.size(); ++i) {
+    const std::string& a = argv[i];
+    if (a.size() > 2 && a.rfind("--", 0) == 0) {
+      rest.push_back(a);
+      bool takes_value = a.find('=') == std::string::npos &&
+                         std::find(flags_with_values.begin(), flags_with_values.end(), a) !=
+                             flags_with_values.end();
+      if (takes_value && i + 1 < argv.size()) rest.push_back(argv[++i]);
+    } else {
+      positional.push_back(a);
+    }
+  }
+  return {positional, Args(rest, flags_with_values)};
+}
+
+bool ContainsIgnoringCase(std::string_view hay, std::string_view needle) {
+  for (size_t i = 0; i + needle.size() <= hay.size(); ++i) {
+    bool same = true;
+    for (size_t j = 0; j < needle.size() && same; ++j) {
+      same = std::toupper(static_cast<unsigned char>(hay[i + j])) ==
+             std::toupper(static_cast<unsigned char>(needle[j]));
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+int RunList(const std::vector<std::string>& argv) {
+  Args args(argv, {});
+  if (!args.positional().empty()) throw UsageError("usage: list [--json]");
+  CaseStore s(ProgramDir());
+  std::vector<std::string> rows;
+  size_t i = 0;
+  for (const DAray& d : s.LoadAll()) {
+    CaseIndexRecord r = d.Decode();
+    ++i;
+    if (args.json()) {
+      JsonObject o;
+      o.Int("position", static_cast<long>(i))
+          .Str("kind", KindText(r.kind))
+          .Str("category", r.category)
+          .Str("subject", r.subject)
+          .Str("gregorianTime", r.gregorian_time);
+      rows.push_back(o.Build());
+    } else {
+      Print(std::to_string(i) + "\t" + KindText(r.kind) + "\t" + r.category + "\t" + r.subject + "\t" +
+            r.gregorian_time);
+    }
+  }
+  if (args.json()) std::printf("%s\n", JsonArray(rows).c_str());
+  return 0;
+}
+
+int RunShow(const std::vector<std::string>& argv) {
+  Args args(argv, {});
+  if (args.positional().size() != 1) throw UsageError("usage: show N [--json]");
+  CaseStore s(ProgramDir());
+  DAray d = CaseAt(s, args.positional()[0]);
+  CaseIndexRecord r = d.Decode();
+  const std::string text = s.ReadText(d);
+  if (args.json()) {
+    JsonObject o;
+    o.Str("kind", KindText(r.kind))
+        .Str("gregorianTime", r.gregorian_time)
+        .Str("lunarTime", r.lunar_time)
+        .Str("asker", r.asker)
+        .Str("interpreter", r.interpreter)
+        .Str("category", r.category)
+        .Int("categoryIndex", r.category_index)
+        .Str("subject", r.subject)
+        .Str("method", r.method)
+        .Str("guaCode", r.gua_code)
+        .Str("guaName", r.gua_name)
+        .Str("movingFlags", MovingText(r))
+        .Str("ju", r.ju_prefix)
+        .Int("textOffset", r.text_offset)
+        .Int("textLength", r.text_length)
+        .Str("text", text);
+    std::printf("%s\n", o.Build().c_str());
+    return 0;
+  }
+  Print("种类: " + KindText(r.kind));
+  Print("公历: " + r.gregorian_time);
+  Print("阴历: " + r.lunar_time);
+  Print("求占人: " + r.asker);
+  Print("解卦人: " + r.interpreter);
+  Print("类别: " + r.category);
+  Print("主题: " + r.subject);
+  if (r.kind == store::kKindSixLine) {
+    Print("起卦方式: " + r.method);
+    Print("卦: " + r.gua_name + " (" + r.gua_code + ", 动爻 " + MovingText(r) + ")");
+  } else {
+    Print("局: " + r.ju_prefix);
+  }
+  Print("");
+  std::string body = ForTerminal(text);
+  if (!body.empty() && body.back() == '\n') body.pop_back();
+  Print(body);
+  return 0;
+}
+
+int RunExport(const std::vector<std::string>& argv) {
+  FileArgs args = SplitFileArgs(argv, {"--width"});
+  if (args.positional.size() != 2) throw UsageError("usage: export N FILE [--width COLUMNS]");
+  size_t width = 255;
+  if (auto w = args.options.Value("--width")) {
+    auto v = ParseInt(*w);
+    if (!v || *v < 2 || *v > 255) throw UsageError("--width takes a number of columns from 2 to 255");
+    width = static_cast<size_t>(*v);
+  }
+  CaseStore s(ProgramDir());
+  DAray d = CaseAt(s, FromUtf8(args.positional[0]));
+  const fs::path file = args.positional[1];
+  store::ExportCaseFile(s.env(), d, ViewerLines(s.ReadText(d), width), file, PrivateTempDir());
+  return 0;
+}
+
+int RunImport(const std::vector<std::string>& argv) {
+  FileArgs args = SplitFileArgs(argv, {});
+  if (args.positional.size() != 1) throw UsageError("usage: import FILE");
+  const fs::path file = fs::absolute(args.positional[0]);
+  // Refuse what is no case file here, whoever would store it.
+  {
+    auto f = store::PosixEnv().OpenForRead(file);
+    if (!f) throw UsageError("cannot open " + file.string());
+    char head[store::kRecordSize];
+    if (f->ReadAt(0, head, sizeof(head)) != sizeof(head) ||
+        std::string_view(head, store::kRecordTag.size()) != store::kRecordTag) {
+      throw UsageError(file.string() + ": " + encoding::GbkToUtf8(store::FormatErrorText()));
+    }
+  }
+  // A running desktop program imports a ".TSD" path itself (so its tree shows
+  // the case); the path goes over in the stored code page. A path it would not
+  // take for a case file is imported here, and the program then reloads its tree.
+  std::optional<std::string> gbk_path = encoding::Utf8ToGbk(file.native());
+  if (gbk_path && ContainsIgnoringCase(*gbk_path, ".TSD")) {
+    if (auto answer = instance_link::SendToRunningInstance(*gbk_path, kHandOverTimeoutMs)) {
+      if (*answer != instance_link::kAnswerOk) {
+        throw UsageError("the running program did not import " + file.string() + ": " +
+                         encoding::GbkToUtf8(*answer));
+      }
+      Print("handed over to the running program: " + *gbk_path);
+      return 0;
+    }
+  }
+  CaseStore s(ProgramDir());
+  store::ImportResult r = store::ImportCaseFile(s, file, PrivateTempDir());
+  switch (r.outcome) {
+    case store::ImportOutcome::kNotOpened:
+      throw UsageError("cannot open " + file.string());
+    case store::ImportOutcome::kFormatError:
+      throw UsageError(file.string() + ": " + encoding::GbkToUtf8(store::FormatErrorText()));
+    case store::ImportOutcome::kImported:
+      break;
+  }
+  // "EDIT" makes a running program reload its tree; nobody listening is fine.
+  try {
+    instance_link::SendToRunningInstance("EDIT", kHandOverTimeoutMs);
+  } catch (const IoError& e) {
+    std::fprintf(stderr, "kelvari-cli import: the running program was not told to reload: %s\n", e.what());
+  }
+  Print("imported as case " + std::to_string(s.Count()) + ": " + r.record.Decode().subject);
+  return 0;
+}
+
+}  // namespace
+
+KELVARI_CLI_COMMAND("list", "list [--json]                             every case: position, kind, category, subject, time", RunList);
+KELVARI_CLI_COMMAND("show", "show N [--json]                           the header fields and text of case N", RunShow);
+KELVARI_CLI_COMMAND("export", "export N FILE [--width COLUMNS]           write case N to a case file (TSD)", RunExport);
+KELVARI_CLI_COMMAND("import", "import FILE                               store the case of a case file (TSD)", RunImport);
+
+}  // namespace kelvari::cli

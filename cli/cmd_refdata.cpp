@@ -1,0 +1,189 @@
+// reftext, reftext-save, guaci, palace, password, settings: the reference
+// texts, the startup password and the display settings from the command line,
+// through the same files and code as the desktop program.
+#include <cstdio>
+#include <iostream>
+
+#include "base/gbk.h"
+#include "cli/command.h"
+#include "refdata/hexagram_text.h"
+#include "refdata/keyed_text.h"
+#include "refdata/palace_notes.h"
+#include "refdata/password.h"
+#include "refdata/settings.h"
+
+namespace kelvari::cli {
+namespace {
+
+using refdata::KeyedFile;
+
+std::optional<KeyedFile> SingleKeyFile(const std::string& name) {
+  if (name == "ganzhi") return KeyedFile::kGanZhi;
+  if (name == "qinshen") return KeyedFile::kQinShen;
+  if (name == "gedim") return KeyedFile::kGeDim;
+  return std::nullopt;
+}
+
+constexpr const char* kFileChoice = "FILE is ganzhi, qinshen, gedim or qimen";
+
+// The lines of a text, printed (or as a JSON array); exit 1 when there is none.
+int PrintLines(const Args& args, const std::optional<std::vector<std::string>>& lines) {
+  if (!lines) {
+    if (args.json()) std::printf("null\n");
+    return 1;
+  }
+  if (args.json()) {
+    std::vector<std::string> items;
+    for (const std::string& l : *lines) items.push_back(JsonString(l));
+    std::printf("%s\n", JsonArray(items).c_str());
+  } else {
+    for (const std::string& l : *lines) Print(l);
+  }
+  return 0;
+}
+
+// Lines from stdin (UTF-8), converted.
+std::vector<std::string> ReadStdinLines() {
+  std::vector<std::string> lines;
+  std::string l;
+  while (std::getline(std::cin, l)) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    lines.push_back(FromUtf8(l));
+  }
+  return lines;
+}
+
+int RunRefText(const std::vector<std::string>& argv) {
+  Args args(argv, {});
+  const auto& pos = args.positional();
+  if (pos.size() == 3 && pos[0] == "qimen") {
+    auto text = refdata::FindPairText(ProgramDir(), pos[1], pos[2]);
+    return PrintLines(args, text ? std::optional(refdata::TextLines(*text)) : std::nullopt);
+  }
+  auto file = pos.size() == 2 ? SingleKeyFile(pos[0]) : std::nullopt;
+  if (!file) throw UsageError(std::string("usage: reftext FILE KEY [LOWER] [--json]; ") + kFileChoice);
+  auto text = refdata::FindKeyedText(ProgramDir(), *file, pos[1]);
+  return PrintLines(args, text ? std::optional(refdata::TextLines(*text)) : std::nullopt);
+}
+
+int RunRefTextSave(const std::vector<std::string>& argv) {
+  Args args(argv, {});
+  const auto& pos = args.positional();
+  bool saved = false;
+  if (pos.size() == 3 && pos[0] == "qimen") {
+    saved = refdata::SavePairText(ProgramDir(), pos[1], pos[2], ReadStdinLines());
+  } else if (auto file = pos.size() == 2 ? SingleKeyFile(pos[0]) : std::nullopt) {
+    saved = refdata::SaveKeyedText(ProgramDir(), *file, pos[1], ReadStdinLines());
+  } else {
+    throw UsageError(std::string("usage: reftext-save FILE KEY [LOWER] < TEXT; ") + kFileChoice);
+  }
+  if (!saved) {
+    PrintErr("kelvari-cli reftext-save: not saved");
+    return 1;
+  }
+  return 0;
+}
+
+int RunGuaCi(const std::vector<std::string>& argv) {
+  Args args(argv, {});
+  if (args.positional().size() != 1) throw UsageError("usage: guaci NAME [--json]");
+  return PrintLines(args, refdata::FindHexagramText(ProgramDir(), args.positional()[0]));
+}
+
+int RunPalace(const std::vector<std::string>& argv) {
+  Args args(argv, {});
+  const auto& pos = args.positional();
+  if (pos.size() != 2) throw UsageError("usage: palace TRIGRAM TOPIC [--json]");
+  return PrintLines(args, refdata::FindPalaceTopic(ProgramDir(), pos[0], pos[1]));
+}
+
+// A password line from stdin; the dialog's limit of eight characters holds
+// here too, so that a password set here can be typed there.
+std::string ReadPasswordLine() {
+  std::string l;
+  if (!std::getline(std::cin, l)) throw UsageError("a password line was expected on stdin");
+  if (!l.empty() && l.back() == '\r') l.pop_back();
+  std::string gbk = FromUtf8(l);
+  size_t chars = 0;
+  for (size_t i = 0; i < gbk.size(); ++chars) {
+    i += gbk::IsLeadByte(static_cast<unsigned char>(gbk[i])) && i + 1 < gbk.size() ? 2 : 1;
+  }
+  if (chars > 8) throw UsageError("a password holds at most 8 characters");
+  return gbk;
+}
+
+int RunPassword(const std::vector<std::string>& argv) {
+  Args args(argv, {});
+  const auto& pos = args.positional();
+  if (pos.size() != 1) throw UsageError("usage: password status|check|set|clear (passwords on stdin, one a line)");
+  refdata::IniProfile win = refdata::SystemProfile();
+  const std::string stored = refdata::ReadStoredPassword(win);
+  const std::string& what = pos[0];
+  if (what == "status") {
+    if (args.json()) {
+      std::printf("%s\n", JsonObject().Bool("passwordSet", !stored.empty()).Build().c_str());
+    } else {
+      Print(stored.empty() ? "未设置运行密码" : "已设置运行密码");
+    }
+    return 0;
+  }
+  if (what != "check" && what != "set" && what != "clear") throw UsageError("unknown password action");
+  // Changing a password asks for the old one first, as the options dialog does.
+  if (!stored.empty() || what == "check") {
+    if (!refdata::PasswordMatches(stored, ReadPasswordLine())) {
+      PrintErr("密码不对！");
+      return 1;
+    }
+  }
+  if (what == "check") return 0;
+  if (what == "clear") {
+    refdata::ClearPassword(win);
+    return 0;
+  }
+  const std::string password = ReadPasswordLine();
+  const std::string repeated = ReadPasswordLine();
+  if (!refdata::ConfirmNewPassword(win, password, repeated)) {
+    PrintErr("两次输入的密码不同，密码未改变");
+    return 1;
+  }
+  Print("密码设置成功");
+  return 0;
+}
+
+int RunSettings(const std::vector<std::string>& argv) {
+  Args args(argv, {});
+  if (!args.positional().empty()) throw UsageError("usage: settings [--json]");
+  refdata::IniProfile tessli = refdata::PrivateProfile();
+  refdata::DisplaySettings d = refdata::ReadDisplaySettings(tessli);
+  refdata::PersonalDetails p = refdata::ReadPersonalDetails(tessli);
+  if (args.json()) {
+    JsonObject o;
+    o.Bool("guShi", d.gu_shi)
+        .Bool("qiMenJX", d.qimen_jx)
+        .Bool("luoGong", d.luo_gong)
+        .Str("fromName", p.from_name)
+        .Str("danWei", p.dan_wei)
+        .Str("eMailName", p.email_name);
+    std::printf("%s\n", o.Build().c_str());
+    return 0;
+  }
+  Print(std::string("卦例显示方式: ") + (d.gu_shi ? "古式" : "新式"));
+  Print(std::string("不同颜色表示奇门吉凶: ") + (d.qimen_jx ? "是" : "否"));
+  Print(std::string("显示落宫名称: ") + (d.luo_gong ? "是" : "否"));
+  Print("姓名: " + p.from_name);
+  Print("单位: " + p.dan_wei);
+  Print("EMail地址: " + p.email_name);
+  return 0;
+}
+
+}  // namespace
+
+KELVARI_CLI_COMMAND("reftext", "reftext ganzhi|qinshen|gedim KEY | qimen UPPER LOWER [--json]", RunRefText);
+KELVARI_CLI_COMMAND("reftext-save", "reftext-save ganzhi|qinshen|gedim KEY | qimen UPPER LOWER < TEXT",
+                    RunRefTextSave);
+KELVARI_CLI_COMMAND("guaci", "guaci NAME [--json]", RunGuaCi);
+KELVARI_CLI_COMMAND("palace", "palace TRIGRAM TOPIC [--json]", RunPalace);
+KELVARI_CLI_COMMAND("password", "password status|check|set|clear [--json]", RunPassword);
+KELVARI_CLI_COMMAND("settings", "settings [--json]", RunSettings);
+
+}  // namespace kelvari::cli

@@ -1,0 +1,88 @@
+#include "mainwin/ui/msg_dlg.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "base/ui/qt_text.h"
+#include "refdata/note_menu.h"
+
+TFMsgDlg::TFMsgDlg(const std::filesystem::path& program_dir, QWidget* parent)
+    : QDialog(parent), program_dir_(program_dir) {
+  setObjectName(QStringLiteral("FMsgDlg"));
+  setWindowTitle(QStringLiteral("信息框"));
+  setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
+  setAttribute(Qt::WA_DeleteOnClose);
+  memo_ = new QPlainTextEdit(this);
+  memo_->setObjectName(QStringLiteral("M"));
+  memo_->setReadOnly(true);
+  memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo_->setContextMenuPolicy(Qt::CustomContextMenu);
+  menu_ = new QMenu(this);
+  menu_->setObjectName(QStringLiteral("PopupMenu1"));
+  QAction* edit = menu_->addAction(QStringLiteral("编辑"));
+  edit->setObjectName(QStringLiteral("N1"));
+  connect(edit, &QAction::triggered, this, [this] { setEditable(true); });
+  QAction* save = menu_->addAction(QStringLiteral("存盘"));
+  save->setObjectName(QStringLiteral("N2"));
+  connect(save, &QAction::triggered, this, &TFMsgDlg::Save);
+  connect(memo_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { menu_->popup(memo_->mapToGlobal(at)); });
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->addWidget(memo_);
+  resize(360, 260);
+}
+
+TFMsgDlg* TFMsgDlg::ShowShared(const std::filesystem::path& program_dir, QWidget* parent) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    // A note window (TFMsgDlg1) carries the note's name as its title; only
+    // the plain information box is shared.
+    if (qstrcmp(w->metaObject()->className(), "TFMsgDlg") == 0 &&
+        w->windowTitle() == QStringLiteral("信息框")) {
+      auto* box = static_cast<TFMsgDlg*>(w);
+      box->show();
+      box->raise();
+      return box;
+    }
+  }
+  auto* box = new TFMsgDlg(program_dir, parent);
+  box->show();
+  return box;
+}
+
+void TFMsgDlg::AppendLines(const std::vector<std::string>& lines) {
+  for (const std::string& l : lines) memo_->appendPlainText(kelvari::ui::FromGbk(l));
+}
+
+QString TFMsgDlg::text() const { return memo_->toPlainText(); }
+
+void TFMsgDlg::setEditable(bool on) { memo_->setReadOnly(!on); }
+
+bool TFMsgDlg::Save() {
+  std::vector<std::string> lines;
+  const QStringList texts = memo_->toPlainText().split(QLatin1Char('\n'));
+  for (const QString& t : texts) {
+    auto bytes = kelvari::ui::ToGbkForField(t, windowTitle(), this);
+    if (!bytes) return false;
+    lines.push_back(*bytes);
+  }
+  kelvari::refdata::SaveNoteText(program_dir_, tag_, lines);
+  setEditable(false);
+  return true;
+}
+
+TFMsgDlg1::TFMsgDlg1(const std::filesystem::path& program_dir, QWidget* parent)
+    : TFMsgDlg(program_dir, parent) {
+  setObjectName(QStringLiteral("FMsgDlg1"));
+  QAction* first = popupMenu()->actions().value(0);
+  QAction* copy = new QAction(QStringLiteral("复制"), this);
+  copy->setObjectName(QStringLiteral("N3"));
+  connect(copy, &QAction::triggered, memo(), &QPlainTextEdit::copy);
+  QAction* paste = new QAction(QStringLiteral("粘贴"), this);
+  paste->setObjectName(QStringLiteral("N4"));
+  connect(paste, &QAction::triggered, memo(), &QPlainTextEdit::paste);
+  popupMenu()->insertAction(first, copy);
+  popupMenu()->insertAction(first, paste);
+}

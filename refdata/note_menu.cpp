@@ -1,0 +1,172 @@
+#include "refdata/note_menu.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "base/file_util.h"
+#include "base/gbk.h"
+#include "base/io_error.h"
+#include "refdata/line_reader.h"
+
+namespace kelvari::refdata {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string_view NameField(std::string_view record) {
+  return gbk::UpToZero(record.substr(0, kNoteNameWidth));
+}
+
+std::string_view StemField(std::string_view record) {
+  return gbk::UpToZero(record.substr(kNoteNameWidth, kNoteStemWidth));
+}
+
+std::string Stem(int number) {
+  char buf[16];
+  std::snprintf(buf, sizeof(buf), "M%07d", number);
+  return buf;
+}
+
+// The number of a stem "M" + seven digits; nothing for any other stem.
+std::optional<int> StrictStemNumber(std::string_view stem) {
+  if (stem.size() != kNoteStemWidth || stem[0] != 'M') return std::nullopt;
+  int n = 0;
+  for (char c : stem.substr(1)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+// The digits after the leading "M" read as a decimal number; 0 when they are
+// none or anything else is there.
+int StemNumber(std::string_view stem) {
+  if (stem.size() < 2) return 0;
+  int n = 0;
+  for (char c : stem.substr(1)) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+bool PathExists(const fs::path& p) {
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+}
+
+void MakeNoteDir(const fs::path& program_dir) {
+  std::error_code ec;
+  fs::create_directories(program_dir / kNoteDirName, ec);
+  if (ec) throw IoError("cannot create directory " + (program_dir / kNoteDirName).string());
+}
+
+// Creates an empty file that must not exist yet.
+void CreateEmptyFile(const fs::path& p) {
+  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) throw IoError("cannot create " + p.string() + ": " + std::strerror(errno));
+  ::close(fd);
+  SyncDirectory(p.parent_path());
+}
+
+}  // namespace
+
+std::vector<std::string> ReadNoteNames(const fs::path& program_dir) {
+  std::vector<std::string> names;
+  auto reader = RecordReader::Open(program_dir / kNoteMenuFileName, kNoteRecordSize);
+  if (!reader) return names;
+  while (auto r = reader->Next()) names.emplace_back(NameField(*r));
+  return names;
+}
+
+std::vector<NoteMenuItem> ReadNoteMenu(const fs::path& program_dir) {
+  std::vector<NoteMenuItem> items;
+  auto reader = RecordReader::Open(program_dir / kNoteMenuFileName, kNoteRecordSize);
+  if (!reader) return items;
+  while (auto r = reader->Next()) {
+    items.push_back({std::string(gbk::Trim(NameField(*r))), StemNumber(StemField(*r))});
+  }
+  return items;
+}
+
+fs::path NoteFilePath(const fs::path& program_dir, int number) {
+  return program_dir / kNoteDirName / (Stem(number) + ".DAT");
+}
+
+std::optional<AddedNote> AddNote(const fs::path& program_dir, std::string_view name) {
+  const std::string stored = gbk::CutToWidth(gbk::Trim(name), kNoteNameWidth);
+  if (stored.empty()) return std::nullopt;
+  const fs::path menu = program_dir / kNoteMenuFileName;
+  const std::string old = ReadFileIfExists(menu).value_or(std::string());
+  const std::vector<std::string_view> records = SplitRecords(old, kNoteRecordSize);
+  for (std::string_view r : records) {
+    if (gbk::Trim(NameField(r)) == stored) return std::nullopt;
+  }
+  int number = 0;
+  for (int n = 1; n <= kMaxNoteNumber; ++n) {
+    if (!PathExists(NoteFilePath(program_dir, n))) {
+      number = n;
+      break;
+    }
+  }
+  if (number == 0) return std::nullopt;
+
+  std::string record(kNoteRecordSize, '\0');
+  record.replace(0, stored.size(), stored);
+  record.replace(kNoteNameWidth, kNoteStemWidth, Stem(number));
+  std::string out;
+  for (std::string_view r : records) out += r;  // a torn tail is dropped
+  out += record;
+  MakeNoteDir(program_dir);
+  ReplaceFileAtomically(menu, out);
+  CreateEmptyFile(NoteFilePath(program_dir, number));
+  return AddedNote{stored, number};
+}
+
+bool DeleteNote(const fs::path& program_dir, std::string_view name) {
+  const fs::path menu = program_dir / kNoteMenuFileName;
+  auto old = ReadFileIfExists(menu);
+  if (!old) return false;
+  const std::vector<std::string_view> records = SplitRecords(*old, kNoteRecordSize);
+  const std::string_view wanted = gbk::Trim(name);
+  size_t hit = records.size();
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (gbk::Trim(NameField(records[i])) == wanted) {
+      hit = i;
+      break;
+    }
+  }
+  if (hit == records.size()) return false;
+  // The file is named from the number, never from the stored bytes as a path:
+  // a stem that is no "M" + seven digits names no file to delete.
+  if (auto n = StrictStemNumber(StemField(records[hit]))) {
+    std::error_code ec;
+    fs::remove(NoteFilePath(program_dir, *n), ec);
+    if (ec) throw IoError("cannot delete " + NoteFilePath(program_dir, *n).string() + ": " + ec.message());
+  }
+  std::string out;
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (i != hit) out += records[i];
+  }
+  ReplaceFileAtomically(menu, out);
+  return true;
+}
+
+std::vector<std::string> ReadNoteText(const fs::path& program_dir, int number) {
+  std::vector<std::string> lines;
+  auto reader = LineReader::Open(NoteFilePath(program_dir, number));
+  if (!reader) return lines;
+  while (auto l = reader->Next()) lines.push_back(std::move(*l));
+  return lines;
+}
+
+void SaveNoteText(const fs::path& program_dir, int number, const std::vector<std::string>& lines) {
+  MakeNoteDir(program_dir);
+  ReplaceFileAtomically(NoteFilePath(program_dir, number), JoinFileLines(lines));
+}
+
+}  // namespace kelvari::refdata

@@ -1,0 +1,68 @@
+#include "refdata/settings.h"
+
+#include "base/program_dir.h"
+
+namespace kelvari::refdata {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Bool(const IniDocument& doc, const char* key, bool def) {
+  auto v = doc.Get(kOptionsSection, key);
+  if (!v) return def;
+  return ParseProfileInteger(*v).value_or(def ? 1 : 0) != 0;
+}
+
+int Int(const IniDocument& doc, const char* key, int def) {
+  auto v = doc.Get(kMainWindowSection, key);
+  if (!v) return def;
+  return ParseProfileInteger(*v).value_or(def);
+}
+
+}  // namespace
+
+IniProfile PrivateProfile(const fs::path& config_dir) { return IniProfile(config_dir / kPrivateProfileName); }
+IniProfile SystemProfile(const fs::path& config_dir) { return IniProfile(config_dir / kSystemProfileName); }
+IniProfile PrivateProfile() { return PrivateProfile(ConfigDir()); }
+IniProfile SystemProfile() { return SystemProfile(ConfigDir()); }
+
+DisplaySettings ReadDisplaySettings(const IniProfile& tessli) {
+  IniDocument doc = tessli.Load();
+  DisplaySettings s;
+  s.gu_shi = Bool(doc, "GuShi", true);
+  s.qimen_jx = Bool(doc, "QiMenJX", true);
+  s.luo_gong = Bool(doc, "LUOGONG", true);
+  return s;
+}
+
+PersonalDetails ReadPersonalDetails(const IniProfile& tessli) {
+  IniDocument doc = tessli.Load();
+  PersonalDetails d;
+  d.from_name = doc.Get(kOptionsSection, "FromName").value_or("");
+  d.dan_wei = doc.Get(kOptionsSection, "DanWei").value_or("");
+  d.email_name = doc.Get(kOptionsSection, "EMailName").value_or("");
+  return d;
+}
+
+MainWindowSettings ReadMainWindowSettings(const IniProfile& tessli) {
+  IniDocument doc = tessli.Load();
+  MainWindowSettings s;
+  s.tv_width = Int(doc, "TV_WIDTH", s.tv_width);
+  s.panel2_height = Int(doc, "PANEL2_HEIGHT", s.panel2_height);
+  s.font_size = Int(doc, "BigTxt_FontSize", s.font_size);
+  s.font_name = doc.Get(kMainWindowSection, "BigTxt_FontName").value_or(s.font_name);
+  return s;
+}
+
+void WriteOptions(IniProfile& tessli, const PersonalDetails& details, const DisplaySettings& display) {
+  IniDocument doc = tessli.Load();
+  doc.Set(kOptionsSection, "FromName", details.from_name);
+  doc.Set(kOptionsSection, "DanWei", details.dan_wei);
+  doc.Set(kOptionsSection, "EMailName", details.email_name);
+  doc.Set(kOptionsSection, "GuShi", display.gu_shi ? "1" : "0");
+  doc.Set(kOptionsSection, "QiMenJX", display.qimen_jx ? "1" : "0");
+  doc.Set(kOptionsSection, "LUOGONG", display.luo_gong ? "1" : "0");
+  tessli.Save(doc);
+}
+
+}  // namespace kelvari::refdata

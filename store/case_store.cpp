@@ -1,0 +1,556 @@
+#include "store/case_store.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+#include "base/io_error.h"
+#include "store/file_ops.h"
+#include "store/intent_file.h"
+
+namespace kelvari::store {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Records are read and written in runs of this many (about 1 MB).
+constexpr size_t kRecordsPerChunk = 2048;
+constexpr int64_t kMaxContentSize = std::numeric_limits<int32_t>::max();
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+int64_t SizeOr(const std::optional<uint64_t>& size, int64_t missing) {
+  return size ? static_cast<int64_t>(*size) : missing;
+}
+
+// Whether a file that an interrupted append may have touched has a size that
+// the append can have left: between its size before and after. A file that
+// did not exist before (-1) may be missing again.
+bool WithinAppendRange(const std::optional<uint64_t>& now, int64_t before, int64_t after) {
+  if (!now) return before < 0;
+  int64_t lo = std::min(std::max<int64_t>(before, 0), after);
+  int64_t hi = std::max(before, after);
+  auto n = static_cast<int64_t>(*now);
+  return lo <= n && n <= hi;
+}
+
+template <typename F>
+void Quietly(F&& f) {
+  try {
+    f();
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+// The text of a case being written: bytes in memory or a whole file.
+struct CaseStore::Text {
+  std::string_view bytes;
+  File* file = nullptr;
+  uint64_t size = 0;
+
+  void WriteTo(File& dst, uint64_t at) const {
+    if (file == nullptr) {
+      if (!bytes.empty()) dst.WriteAt(at, bytes);
+      return;
+    }
+    if (CopyRange(*file, 0, size, dst, at) != size) {
+      throw IoError("the case text file became shorter while it was copied");
+    }
+  }
+};
+
+CaseStore::CaseStore(fs::path dir, Env& env) : dir_(std::move(dir)), env_(env) {}
+
+fs::path CaseStore::Resolve(std::string_view name) {
+  fs::path exact = dir_ / std::string(name);
+  if (env_.FileSize(exact)) return exact;
+  for (const std::string& entry : env_.ListDir(dir_)) {
+    if (SameNameIgnoringCase(entry, name) && env_.FileSize(dir_ / entry)) return dir_ / entry;
+  }
+  return exact;
+}
+
+CaseStore::Paths CaseStore::ResolvePaths() {
+  return {Resolve(kIndexFileName), Resolve(kContentFileName), Resolve(kBackupFileName)};
+}
+
+std::unique_ptr<FileLock> CaseStore::Begin() {
+  auto lock = env_.Lock(dir_ / std::string(kLockFileName));
+  RecoverLocked();
+  return lock;
+}
+
+void CaseStore::Recover() { Begin(); }
+
+// ---- Recovery
+
+void CaseStore::RecoverLocked() {
+  const fs::path jnl = dir_ / std::string(kIntentFileName);
+  std::optional<std::string> bytes;
+  if (auto f = env_.OpenForRead(jnl)) {
+    std::string b(static_cast<size_t>(std::min<uint64_t>(f->Size(), kIntentSize + 1)), '\0');
+    b.resize(f->ReadAt(0, b.data(), b.size()));
+    bytes = std::move(b);
+  }
+  Paths p = ResolvePaths();
+  if (bytes) {
+    std::optional<Intent> intent = DecodeIntent(*bytes);
+    if (intent && intent->kind == IntentKind::kAppend) {
+      RollBackAppend(*intent, p);
+    } else if (intent && intent->kind == IntentKind::kRewrite) {
+      RollForwardRewrite(*intent, p);
+    } else {
+      // A torn intent: its operation had not yet touched the store files.
+      AbandonRewrite();
+    }
+    return;
+  }
+  // Copies of a rewrite that never got its intent are of no use.
+  for (std::string_view name : {kIndexTempName, kContentTempName}) {
+    fs::path tmp = dir_ / std::string(name);
+    if (env_.FileSize(tmp)) env_.Remove(tmp);
+  }
+  RecoverBackup(p);
+}
+
+void CaseStore::RollBackAppend(const Intent& in, const Paths& p) {
+  const auto idx = env_.FileSize(p.index);
+  const auto dat = env_.FileSize(p.content);
+  // Sizes outside what the append can have left mean that the files were
+  // changed since (another installation, a restored copy): they are left alone.
+  if (WithinAppendRange(idx, in.index_before, in.index_after) &&
+      WithinAppendRange(dat, in.content_before, in.content_after)) {
+    auto restore = [this](const fs::path& path, const std::optional<uint64_t>& now, int64_t before) {
+      if (!now) return;
+      if (before < 0) {
+        env_.Remove(path);
+      } else if (static_cast<int64_t>(*now) != before) {
+        auto f = env_.OpenForWrite(path);
+        f->Truncate(static_cast<uint64_t>(before));
+        f->Sync();
+      }
+    };
+    // The record goes first: a record never points past the content file.
+    restore(p.index, idx, in.index_before);
+    restore(p.content, dat, in.content_before);
+  }
+  env_.Remove(dir_ / std::string(kIntentFileName));
+  env_.SyncDir(dir_);
+}
+
+void CaseStore::RollForwardRewrite(const Intent& in, const Paths& p) {
+  struct Pair {
+    fs::path tmp;
+    const fs::path& target;
+    int64_t before;
+    int64_t after;
+  };
+  const Pair pairs[] = {
+      {dir_ / std::string(kIndexTempName), p.index, in.index_before, in.index_after},
+      {dir_ / std::string(kContentTempName), p.content, in.content_before, in.content_after},
+  };
+  // A copy still waiting to be renamed must be whole, and its target must
+  // still be the file the operation started from; otherwise the files were
+  // changed since, and the operation is dropped.
+  bool intact = true;
+  for (const Pair& pr : pairs) {
+    if (auto t = env_.FileSize(pr.tmp)) {
+      if (static_cast<int64_t>(*t) != pr.after || SizeOr(env_.FileSize(pr.target), -1) != pr.before) {
+        intact = false;
+      }
+    }
+  }
+  for (const Pair& pr : pairs) {
+    if (!env_.FileSize(pr.tmp)) continue;
+    if (intact) {
+      env_.Rename(pr.tmp, pr.target);
+    } else {
+      env_.Remove(pr.tmp);
+    }
+  }
+  env_.SyncDir(dir_);
+  env_.Remove(dir_ / std::string(kIntentFileName));
+  env_.SyncDir(dir_);
+}
+
+// Drops an operation that was not decided: the intent goes first, so that a
+// failure on the way leaves either the decided operation (intent and copies,
+// finished at the next opening) or only copies without an intent (discarded).
+void CaseStore::AbandonRewrite() {
+  env_.Remove(dir_ / std::string(kIntentFileName));
+  env_.SyncDir(dir_);
+  for (std::string_view name : {kIndexTempName, kContentTempName}) {
+    fs::path tmp = dir_ / std::string(name);
+    if (env_.FileSize(tmp)) env_.Remove(tmp);
+  }
+}
+
+void CaseStore::RecoverBackup(const Paths& p) {
+  if (!env_.FileSize(p.backup)) return;
+  // Best effort: on a read-only directory the files are used as they are.
+  Quietly([&] {
+    const auto dat = env_.FileSize(p.content);
+    if (!dat) {
+      // Interrupted between deleting Vantel.DAT and renaming the copy.
+      env_.Rename(p.backup, p.content);
+      env_.SyncDir(dir_);
+      return;
+    }
+    int64_t expected = 0;
+    const auto idx = env_.FileSize(p.index);
+    if (idx && *idx >= kRecordSize) {
+      auto last = ReadRecordAt(p.index, *idx / kRecordSize - 1);
+      if (!last) return;
+      expected = static_cast<int64_t>(last->text_offset()) + last->text_length();
+    }
+    // A content file that agrees with the index makes the copy redundant;
+    // one that does not may need the copy to be mended by hand.
+    if (expected == static_cast<int64_t>(*dat)) env_.Remove(p.backup);
+  });
+}
+
+void CaseStore::WriteIntent(const Intent& intent) {
+  auto f = env_.OpenForWrite(dir_ / std::string(kIntentFileName));
+  if (f->Size() != 0) f->Truncate(0);
+  f->WriteAt(0, EncodeIntent(intent));
+  f->Sync();
+  f.reset();
+  env_.SyncDir(dir_);
+}
+
+// ---- Reading
+
+std::optional<DAray> CaseStore::ReadRecordAt(const fs::path& index, size_t i) {
+  auto f = env_.OpenForRead(index);
+  if (!f) return std::nullopt;
+  char buf[kRecordSize];
+  if (f->ReadAt(static_cast<uint64_t>(i) * kRecordSize, buf, kRecordSize) != kRecordSize) {
+    return std::nullopt;
+  }
+  return DAray::FromBytes(std::string_view(buf, kRecordSize));
+}
+
+void CaseStore::ForEachRecord(const std::function<void(size_t, const DAray&)>& fn) {
+  auto lock = Begin();
+  Paths p = ResolvePaths();
+  if (!env_.FileSize(p.content)) return;
+  auto f = env_.OpenForRead(p.index);
+  if (!f) return;
+  const uint64_t n = f->Size() / kRecordSize;
+  std::string buf(kRecordsPerChunk * kRecordSize, '\0');
+  for (uint64_t first = 0; first < n; first += kRecordsPerChunk) {
+    const size_t count = static_cast<size_t>(std::min<uint64_t>(kRecordsPerChunk, n - first));
+    const size_t got = f->ReadAt(first * kRecordSize, buf.data(), count * kRecordSize);
+    for (size_t k = 0; k < got / kRecordSize; ++k) {
+      fn(static_cast<size_t>(first + k),
+         DAray::FromBytes(std::string_view(buf.data() + k * kRecordSize, kRecordSize)));
+    }
+    if (got < count * kRecordSize) break;
+  }
+}
+
+std::vector<DAray> CaseStore::LoadAll() {
+  std::vector<DAray> out;
+  ForEachRecord([&out](size_t, const DAray& r) { out.push_back(r); });
+  return out;
+}
+
+size_t CaseStore::Count() {
+  auto lock = Begin();
+  auto size = env_.FileSize(ResolvePaths().index);
+  return size ? static_cast<size_t>(*size / kRecordSize) : 0;
+}
+
+std::optional<DAray> CaseStore::ReadRecord(size_t index) {
+  auto lock = Begin();
+  return ReadRecordAt(ResolvePaths().index, index);
+}
+
+std::optional<DAray> CaseStore::ReadLastRecord() {
+  auto lock = Begin();
+  Paths p = ResolvePaths();
+  auto idx = env_.FileSize(p.index);
+  if (!env_.FileSize(p.content) || !idx || *idx < kRecordSize) return std::nullopt;
+  return ReadRecordAt(p.index, static_cast<size_t>(*idx / kRecordSize - 1));
+}
+
+std::string CaseStore::ReadText(int32_t offset, int32_t length) {
+  auto lock = Begin();
+  if (offset < 0 || length <= 0) return {};
+  auto f = env_.OpenForRead(ResolvePaths().content);
+  if (!f) return {};
+  const uint64_t size = f->Size();
+  const auto begin = static_cast<uint64_t>(offset);
+  if (begin >= size) return {};
+  std::string out(static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(length), size - begin)), '\0');
+  out.resize(f->ReadAt(begin, out.data(), out.size()));
+  return out;
+}
+
+std::optional<CaseStore::Found> CaseStore::FindByOffset(int32_t offset) {
+  std::optional<Found> found;
+  // ForEachRecord has no early exit; the index is small next to the texts.
+  ForEachRecord([&](size_t i, const DAray& r) {
+    if (!found && r.text_offset() == offset) found = Found{i, r};
+  });
+  return found;
+}
+
+// ---- Append
+
+DAray CaseStore::AppendCase(const DAray& record, const fs::path& text_file) {
+  auto f = env_.OpenForRead(text_file);
+  if (!f) throw IoError("cannot open " + text_file.string() + ": No such file or directory");
+  Text t;
+  t.file = f.get();
+  t.size = f->Size();
+  return Append(record, t);
+}
+
+DAray CaseStore::AppendCaseText(const DAray& record, std::string_view text) {
+  Text t;
+  t.bytes = text;
+  t.size = text.size();
+  return Append(record, t);
+}
+
+DAray CaseStore::Append(const DAray& record, const Text& text) {
+  auto lock = Begin();
+  const Paths p = ResolvePaths();
+  const auto idx_size = env_.FileSize(p.index);
+  const auto dat_size = env_.FileSize(p.content);
+  const uint64_t n = idx_size ? *idx_size / kRecordSize : 0;
+  int64_t new_offset = 0;
+  if (n > 0) {
+    auto last = ReadRecordAt(p.index, static_cast<size_t>(n - 1));
+    if (!last) throw IoError("cannot read the last record of " + p.index.string());
+    if (last->text_offset() < 0 || last->text_length() < 0) {
+      throw IoError("the last record of " + p.index.string() + " is damaged");
+    }
+    new_offset = static_cast<int64_t>(last->text_offset()) + last->text_length();
+  }
+  if (new_offset + static_cast<int64_t>(text.size) > kMaxContentSize) {
+    throw IoError("the case texts would grow beyond 2 GB in " + p.content.string());
+  }
+  DAray stored = record;
+  stored.set_text_offset(static_cast<int32_t>(new_offset));
+  stored.set_text_length(static_cast<int32_t>(text.size));
+
+  Intent in;
+  in.kind = IntentKind::kAppend;
+  in.index_before = SizeOr(idx_size, -1);
+  in.content_before = SizeOr(dat_size, -1);
+  in.index_after = static_cast<int64_t>((n + 1) * kRecordSize);
+  in.content_after = new_offset + static_cast<int64_t>(text.size);
+  try {
+    WriteIntent(in);
+    {
+      // The text is written where the index says the next one begins, which
+      // is the end of a content file that agrees with its index.
+      auto dat = env_.OpenForWrite(p.content);
+      text.WriteTo(*dat, static_cast<uint64_t>(new_offset));
+      if (static_cast<int64_t>(dat->Size()) != in.content_after) {
+        dat->Truncate(static_cast<uint64_t>(in.content_after));
+      }
+      dat->Sync();
+    }
+    {
+      // The record follows its text, so that it never points at bytes that
+      // are not on the disk; a torn record left at the end is overwritten.
+      auto idx = env_.OpenForWrite(p.index);
+      idx->WriteAt(n * kRecordSize, stored.view());
+      if (static_cast<int64_t>(idx->Size()) != in.index_after) {
+        idx->Truncate(static_cast<uint64_t>(in.index_after));
+      }
+      idx->Sync();
+    }
+    env_.Remove(dir_ / std::string(kIntentFileName));
+    env_.SyncDir(dir_);
+  } catch (...) {
+    // Should the undo fail as well, the intent stays and the next opening
+    // undoes the append.
+    Quietly([&] { RollBackAppend(in, p); });
+    throw;
+  }
+  return stored;
+}
+
+// ---- Replace and delete
+
+std::optional<DAray> CaseStore::ReplaceCase(int32_t old_offset, int32_t old_length,
+                                            const DAray& record, const fs::path& text_file) {
+  auto f = env_.OpenForRead(text_file);
+  if (!f) throw IoError("cannot open " + text_file.string() + ": No such file or directory");
+  Text t;
+  t.file = f.get();
+  t.size = f->Size();
+  return Rewrite(old_offset, old_length, &record, &t);
+}
+
+std::optional<DAray> CaseStore::ReplaceCaseText(int32_t old_offset, int32_t old_length,
+                                                const DAray& record, std::string_view text) {
+  Text t;
+  t.bytes = text;
+  t.size = text.size();
+  return Rewrite(old_offset, old_length, &record, &t);
+}
+
+bool CaseStore::DeleteCase(const DAray& record) {
+  return Rewrite(record.text_offset(), record.text_length(), nullptr, nullptr).has_value();
+}
+
+// Replace (replacement given) or delete (none). The new content and index are
+// built as copies beside the originals, then renamed over them.
+std::optional<DAray> CaseStore::Rewrite(int32_t offset, int32_t length, const DAray* replacement,
+                                        const Text* text) {
+  auto lock = Begin();
+  const Paths p = ResolvePaths();
+  const auto idx_size = env_.FileSize(p.index);
+  const auto dat_size = env_.FileSize(p.content);
+  if (!idx_size || !dat_size) return std::nullopt;
+  const uint64_t n = *idx_size / kRecordSize;
+
+  std::optional<Found> found;
+  {
+    auto idx = env_.OpenForRead(p.index);
+    if (!idx) return std::nullopt;
+    std::string buf(kRecordsPerChunk * kRecordSize, '\0');
+    for (uint64_t first = 0; first < n && !found; first += kRecordsPerChunk) {
+      const size_t count = static_cast<size_t>(std::min<uint64_t>(kRecordsPerChunk, n - first));
+      const size_t got = idx->ReadAt(first * kRecordSize, buf.data(), count * kRecordSize);
+      for (size_t k = 0; k < got / kRecordSize; ++k) {
+        auto r = DAray::FromBytes(std::string_view(buf.data() + k * kRecordSize, kRecordSize));
+        if (r.text_offset() == offset) {
+          found = Found{static_cast<size_t>(first + k), r};
+          break;
+        }
+      }
+      if (got < count * kRecordSize) break;
+    }
+  }
+  // The case must be the caller's: same offset, same length, inside the
+  // content file. Anything else would cut another case's bytes.
+  if (!found || found->record.text_length() != length || length < 0 || offset < 0 ||
+      static_cast<int64_t>(offset) + length > static_cast<int64_t>(*dat_size)) {
+    return std::nullopt;
+  }
+  const uint64_t new_length = text != nullptr ? text->size : 0;
+  const uint64_t tail_begin = static_cast<uint64_t>(offset) + static_cast<uint64_t>(length);
+  const uint64_t content_after = *dat_size - static_cast<uint64_t>(length) + new_length;
+  if (static_cast<int64_t>(content_after) > kMaxContentSize) {
+    throw IoError("the case texts would grow beyond 2 GB in " + p.content.string());
+  }
+  const int64_t delta = static_cast<int64_t>(new_length) - length;
+  DAray stored;
+  if (replacement != nullptr) {
+    stored = *replacement;
+    stored.set_text_offset(offset);
+    stored.set_text_length(static_cast<int32_t>(new_length));
+  }
+
+  const fs::path ix_tmp = dir_ / std::string(kIndexTempName);
+  const fs::path da_tmp = dir_ / std::string(kContentTempName);
+  Intent in;
+  in.kind = IntentKind::kRewrite;
+  in.index_before = static_cast<int64_t>(*idx_size);
+  in.content_before = static_cast<int64_t>(*dat_size);
+  in.index_after = static_cast<int64_t>((replacement != nullptr ? n : n - 1) * kRecordSize);
+  in.content_after = static_cast<int64_t>(content_after);
+  bool decided = false;
+  try {
+    {
+      auto src = env_.OpenForRead(p.content);
+      if (!src) throw IoError("cannot open " + p.content.string());
+      auto dst = env_.OpenForWrite(da_tmp);
+      if (dst->Size() != 0) dst->Truncate(0);
+      if (CopyRange(*src, 0, static_cast<uint64_t>(offset), *dst, 0) != static_cast<uint64_t>(offset)) {
+        throw IoError(p.content.string() + " became shorter while it was copied");
+      }
+      if (text != nullptr) text->WriteTo(*dst, static_cast<uint64_t>(offset));
+      const uint64_t tail = *dat_size - tail_begin;
+      if (CopyRange(*src, tail_begin, tail, *dst, static_cast<uint64_t>(offset) + new_length) != tail) {
+        throw IoError(p.content.string() + " became shorter while it was copied");
+      }
+      dst->Sync();
+    }
+    {
+      auto src = env_.OpenForRead(p.index);
+      if (!src) throw IoError("cannot open " + p.index.string());
+      auto dst = env_.OpenForWrite(ix_tmp);
+      if (dst->Size() != 0) dst->Truncate(0);
+      std::string in_buf(kRecordsPerChunk * kRecordSize, '\0');
+      std::string out_buf;
+      out_buf.reserve(in_buf.size());
+      uint64_t written = 0;
+      for (uint64_t first = 0; first < n; first += kRecordsPerChunk) {
+        const size_t count = static_cast<size_t>(std::min<uint64_t>(kRecordsPerChunk, n - first));
+        if (src->ReadAt(first * kRecordSize, in_buf.data(), count * kRecordSize) != count * kRecordSize) {
+          throw IoError(p.index.string() + " became shorter while it was copied");
+        }
+        out_buf.clear();
+        for (size_t k = 0; k < count; ++k) {
+          const uint64_t j = first + k;
+          std::string_view raw(in_buf.data() + k * kRecordSize, kRecordSize);
+          if (j < found->index) {
+            out_buf.append(raw);
+          } else if (j == found->index) {
+            if (replacement != nullptr) out_buf.append(stored.view());
+          } else {
+            DAray r = DAray::FromBytes(raw);
+            r.set_text_offset(static_cast<int32_t>(r.text_offset() + delta));
+            out_buf.append(r.view());
+          }
+        }
+        if (!out_buf.empty()) dst->WriteAt(written, out_buf);
+        written += out_buf.size();
+      }
+      dst->Sync();
+    }
+    // The copies' names must be on the disk before the intent that decides
+    // the operation refers to them.
+    env_.SyncDir(dir_);
+    WriteIntent(in);
+    decided = true;
+    env_.Rename(ix_tmp, p.index);
+    env_.Rename(da_tmp, p.content);
+    env_.SyncDir(dir_);
+    env_.Remove(dir_ / std::string(kIntentFileName));
+    env_.SyncDir(dir_);
+  } catch (...) {
+    // Should this fail as well, the next opening finishes the job.
+    Quietly([&] {
+      if (decided) {
+        RollForwardRewrite(in, p);
+      } else {
+        AbandonRewrite();
+      }
+    });
+    throw;
+  }
+  if (replacement == nullptr) return found->record;
+  return stored;
+}
+
+// ---- Scratch file
+
+fs::path CaseStore::ScratchPath() { return Resolve(kScratchFileName); }
+
+void CaseStore::WriteScratch(std::string_view text) {
+  auto f = env_.OpenForWrite(ScratchPath());
+  f->Truncate(0);
+  if (!text.empty()) f->WriteAt(0, text);
+  f->Sync();
+}
+
+}  // namespace kelvari::store

@@ -1,0 +1,169 @@
+#ifndef KELVARI_STORE_CASE_STORE_H_
+#define KELVARI_STORE_CASE_STORE_H_
+
+// The case store: the index Vantel.IDX (one 468-byte record per case, see
+// index_record.h) and the content file Vantel.DAT (the case texts back to back,
+// in record order, without gaps) in the program directory. A record is
+// identified by its text offset: the operations that look a record up take the
+// first record whose offset equals the given one.
+//
+// Crash safety. No interruption of an append, a replace or a delete (a crash,
+// a kill, a power cut, a full disk, a failed write, rename or delete) loses or
+// damages a stored case: at the next call on the store, by this process or
+// another, the two files are byte for byte as they were before the operation
+// or as they are after it. The file formats are unchanged; the means are:
+//  - an append writes the text, then the record, at the positions the index
+//    gives, after a small intent file (Vantel.JNL) has recorded the old sizes;
+//    until the intent file is gone, the next opening cuts both files back;
+//  - a replace or delete writes the new content and index files under
+//    temporary names (Vantel.DA~, Vantel.IX~) and flushes them; the intent file
+//    then marks the operation as decided, and both copies are renamed into
+//    place; the next opening finishes the renames of a decided operation and
+//    discards the copies of an undecided one;
+//  - every step is flushed (files and directory) before the next relies on it;
+//  - each call takes an exclusive lock (Vantel.LCK) between processes, so the
+//    desktop program and the command-line tool never interleave, and first
+//    completes or undoes whatever an interrupted operation left behind. A
+//    Vantel.BAK left by an interrupted delete or replace of an older
+//    installation becomes Vantel.DAT again when Vantel.DAT is missing, is
+//    removed when Vantel.DAT agrees with the index, and is otherwise kept.
+// After an IoError from a changing call the store is whole, as before or as
+// after the operation: a caller that keeps records in memory reloads them.
+//
+// File names are matched without regard to letter case (a store copied from
+// another installation may name its files "VANTEL.IDX"). All calls throw
+// IoError when a file cannot be read or written. Not thread-safe: one thread
+// uses one CaseStore.
+//
+//   CaseStore store(ProgramDir());
+//   DAray stored = store.AppendCaseText(DAray(record), text);  // offset, length set
+//   std::string text = store.ReadText(stored);
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/env.h"
+#include "store/index_record.h"
+
+namespace kelvari::store {
+
+struct Intent;  // intent_file.h
+
+inline constexpr std::string_view kIndexFileName = "Vantel.IDX";
+inline constexpr std::string_view kContentFileName = "Vantel.DAT";
+inline constexpr std::string_view kBackupFileName = "Vantel.BAK";
+inline constexpr std::string_view kScratchFileName = "Temp.DAT";
+inline constexpr std::string_view kIntentFileName = "Vantel.JNL";
+inline constexpr std::string_view kLockFileName = "Vantel.LCK";
+inline constexpr std::string_view kIndexTempName = "Vantel.IX~";
+inline constexpr std::string_view kContentTempName = "Vantel.DA~";
+
+class CaseStore {
+ public:
+  explicit CaseStore(std::filesystem::path dir, Env& env = PosixEnv());
+
+  const std::filesystem::path& dir() const { return dir_; }
+  Env& env() { return env_; }
+
+  // ---- Reading
+
+  // Every record in file order; empty unless both Vantel.IDX and Vantel.DAT
+  // exist. A torn partial record at the end of the index is not a record.
+  std::vector<DAray> LoadAll();
+  // The same records, one at a time, without holding them all; `fn` gets
+  // the 0-based position and the record. `fn` must not call the store (the
+  // store's lock is held meanwhile).
+  void ForEachRecord(const std::function<void(size_t, const DAray&)>& fn);
+  // Number of whole records in the index (0 when it is missing).
+  size_t Count();
+  // The record at a 0-based position; nothing when there is none.
+  std::optional<DAray> ReadRecord(size_t index);
+  // The last record, read by seeking to it; nothing unless both files exist
+  // and the index holds a record.
+  std::optional<DAray> ReadLastRecord();
+  // Bytes [offset, offset + length) of Vantel.DAT, clipped to the file (a
+  // damaged record yields what exists, a negative offset or length nothing).
+  std::string ReadText(int32_t offset, int32_t length);
+  std::string ReadText(const DAray& record) {
+    return ReadText(record.text_offset(), record.text_length());
+  }
+
+  struct Found {
+    size_t index;
+    DAray record;
+  };
+  // The first record whose text offset is `offset`.
+  std::optional<Found> FindByOffset(int32_t offset);
+
+  // ---- Changing
+
+  // Append case: stores `record` with its offset set to the end of the last
+  // record's text (0 for the first case) and its length to the text's, the
+  // text taken from `text_file` (the editor's Temp.DAT) or given. Both files
+  // are created when missing. Returns the record as stored. IoError when the
+  // content file would grow beyond 2 GB (offsets are 32-bit), the store unchanged.
+  DAray AppendCase(const DAray& record, const std::filesystem::path& text_file);
+  DAray AppendCaseText(const DAray& record, std::string_view text);
+
+  // Replace case: the case stored at `old_offset` with `old_length` gets
+  // `record` (every field) and the new text; every later text moves by the
+  // difference of the lengths and the records follow. Nothing changes and
+  // nothing is returned when no record has that offset and length (the
+  // caller's copy is stale). Returns the record as stored.
+  std::optional<DAray> ReplaceCase(int32_t old_offset, int32_t old_length, const DAray& record,
+                                   const std::filesystem::path& text_file);
+  std::optional<DAray> ReplaceCaseText(int32_t old_offset, int32_t old_length,
+                                       const DAray& record, std::string_view text);
+
+  // Delete case: removes the case whose offset and length are those of
+  // `record`, its text, and moves every later text down. False, with nothing
+  // changed, when no record has that offset and length.
+  bool DeleteCase(const DAray& record);
+
+  // Completes or undoes an interrupted operation. Every call above does this
+  // first; the programs also call it when they open the store.
+  void Recover();
+
+  // ---- The editor's scratch file
+
+  // Temp.DAT in the store's directory (an existing file of that name in
+  // another letter case is used).
+  std::filesystem::path ScratchPath();
+  // Writes the text to Temp.DAT, replacing what it held.
+  void WriteScratch(std::string_view text);
+
+ private:
+  struct Paths {
+    std::filesystem::path index;
+    std::filesystem::path content;
+    std::filesystem::path backup;
+  };
+  struct Text;
+
+  std::unique_ptr<FileLock> Begin();
+  std::filesystem::path Resolve(std::string_view name);
+  Paths ResolvePaths();
+  void RecoverLocked();
+  void RollBackAppend(const Intent& intent, const Paths& p);
+  void RollForwardRewrite(const Intent& intent, const Paths& p);
+  void AbandonRewrite();
+  void RecoverBackup(const Paths& p);
+  void WriteIntent(const Intent& intent);
+  std::optional<DAray> ReadRecordAt(const std::filesystem::path& index, size_t i);
+  DAray Append(const DAray& record, const Text& text);
+  std::optional<DAray> Rewrite(int32_t offset, int32_t length, const DAray* replacement,
+                               const Text* text);
+
+  std::filesystem::path dir_;
+  Env& env_;
+};
+
+}  // namespace kelvari::store
+
+#endif  // KELVARI_STORE_CASE_STORE_H_

@@ -1,0 +1,60 @@
+#ifndef KELVARI_STORE_EXCHANGE_H_
+#define KELVARI_STORE_EXCHANGE_H_
+
+// The case exchange file (extension TSD): one 468-byte case index record, byte
+// for byte as the exporting store held it, followed by the case text (the
+// viewer's lines, each followed by CR LF). No other header, count or checksum.
+// The offset and length fields describe the exporting store and are replaced
+// on import.
+//
+// Temporary files go into a private per-user directory (PrivateTempDir()),
+// never the shared temporary directory: their fixed names ("yiexport.dat",
+// "Vantel.DAT", "TsTemp.DAT") there would let another local user plant or
+// read them. They are overwritten by the next use.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/case_store.h"
+#include "store/env.h"
+#include "store/index_record.h"
+
+namespace kelvari::store {
+
+enum class ImportOutcome {
+  kImported,
+  kNotOpened,    // the file cannot be opened: nothing happens, nothing is said
+  kFormatError,  // no "Vantel" tag, or shorter than one record: FormatErrorText()
+};
+
+struct ImportResult {
+  ImportOutcome outcome = ImportOutcome::kNotOpened;
+  DAray record;  // as stored, when imported
+};
+
+// Imports the case file `file` into `store`: the record as the file holds it,
+// with the offset and length of its new place, and the rest of the file as its
+// text. The same file imported twice gives two cases. A file shorter than 468
+// bytes is refused like one without the tag. IoError for failures of the
+// temporary directory or the store (the store is then whole).
+ImportResult ImportCaseFile(CaseStore& store, const std::filesystem::path& file,
+                            const std::filesystem::path& temp_dir);
+
+// Writes the case file `dest` (an existing file is replaced without a question,
+// and only once the new one is complete): `record` as its first 468 bytes,
+// then every line followed by CR LF. The desktop program exports only when its
+// viewer holds a line.
+void ExportCaseFile(Env& env, const DAray& record, const std::vector<std::string>& lines,
+                    const std::filesystem::path& dest, const std::filesystem::path& temp_dir);
+
+// The message shown for a file that is no case file (code page 936).
+std::string FormatErrorText();
+
+// The lines joined, each followed by CR LF: how a text file of lines is written.
+std::string JoinLinesCrLf(const std::vector<std::string>& lines);
+
+}  // namespace kelvari::store
+
+#endif  // KELVARI_STORE_EXCHANGE_H_

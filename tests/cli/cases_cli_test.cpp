@@ -1,0 +1,318 @@
+// The case commands of kelvari-cli, run as a separate program over a program
+// directory of their own (KELVARI_HOME) and a private runtime directory of
+// their own (XDG_RUNTIME_DIR), so that no real desktop program is reached.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "base/encoding.h"
+#include "base/instance_link.h"
+#include "store/case_store.h"
+
+namespace kelvari {
+namespace {
+namespace fs = std::filesystem;
+using store::CaseStore;
+using store::DAray;
+
+DAray MakeRecord(const std::string& subject, uint8_t kind = store::kKindSixLine,
+                 const std::string& category = "事业") {
+  store::CaseIndexRecord r;
+  r.gregorian_time = "2024年5月6日 7时8分";
+  r.lunar_time = "甲辰年, 己巳月, 丙子日, 壬辰时(申酉空)";
+  r.category = category;
+  r.subject = subject;
+  r.gua_code = "11111114";
+  r.gua_name = "乾为天";
+  r.moving_flags = {0, 0, 1, 0, 0, 0};
+  r.method = "摇钱起卦";
+  r.kind = kind;
+  if (kind == store::kKindQimen) r.ju_prefix = "阳一";
+  return DAray(r);
+}
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    char tmpl[] = "/tmp/kelvari-cli-XXXXXX";
+    path_ = ::mkdtemp(tmpl);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+struct CliRun {
+  int status = -1;
+  std::string out;  // UTF-8
+  std::string err;
+};
+
+std::string Drain(int fd) {
+  std::string s;
+  char buf[4096];
+  ssize_t n;
+  while ((n = ::read(fd, buf, sizeof(buf))) > 0) s.append(buf, static_cast<size_t>(n));
+  ::close(fd);
+  return s;
+}
+
+class CasesCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = root_.path() / "home";
+    runtime_ = root_.path() / "run";
+    fs::create_directories(home_);
+    fs::create_directories(runtime_);
+    ::chmod(runtime_.c_str(), 0700);
+  }
+
+  CliRun Cli(const std::vector<std::string>& args, const fs::path& home) {
+    int out[2], err[2];
+    EXPECT_EQ(::pipe(out), 0);
+    EXPECT_EQ(::pipe(err), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::dup2(out[1], 1);
+      ::dup2(err[1], 2);
+      ::close(out[0]);
+      ::close(err[0]);
+      ::setenv("KELVARI_HOME", home.c_str(), 1);
+      ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+      ::setenv("XDG_CONFIG_HOME", (root_.path() / "config").c_str(), 1);
+      std::vector<std::string> all = {KELVARI_BINARY_DIR "/cli/kelvari-cli"};
+      all.insert(all.end(), args.begin(), args.end());
+      std::vector<char*> cargs;
+      for (auto& a : all) cargs.push_back(a.data());
+      cargs.push_back(nullptr);
+      ::execv(cargs[0], cargs.data());
+      _exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    CliRun r;
+    std::thread t([&] { r.err = Drain(err[0]); });
+    r.out = Drain(out[0]);
+    t.join();
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+  }
+  CliRun Cli(const std::vector<std::string>& args) { return Cli(args, home_); }
+
+  // Two cases: a six-line case and a Qi Men case.
+  void Fill() {
+    CaseStore s(home_);
+    s.AppendCaseText(MakeRecord("问工作"), "第一行\r\n  second line  \r\n");
+    s.AppendCaseText(MakeRecord("问财运", store::kKindQimen, "财运"), "奇门的内容\r\n");
+  }
+
+  TempDir root_;
+  fs::path home_;
+  fs::path runtime_;
+};
+
+std::string U(std::string_view gbk) { return encoding::GbkToUtf8(gbk); }
+
+TEST_F(CasesCliTest, ListAndShow) {
+  Fill();
+  CliRun list = Cli({"list"});
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.out, U("1\t六爻\t事业\t问工作\t2024年5月6日 7时8分\n"
+                        "2\t奇门\t财运\t问财运\t2024年5月6日 7时8分\n"));
+  CliRun json = Cli({"list", "--json"});
+  EXPECT_NE(json.out.find(U("\"position\":2,\"kind\":\"奇门\",\"category\":\"财运\"")), std::string::npos)
+      << json.out;
+  CliRun show = Cli({"show", "1"});
+  EXPECT_EQ(show.status, 0) << show.err;
+  EXPECT_NE(show.out.find(U("主题: 问工作\n")), std::string::npos) << show.out;
+  EXPECT_NE(show.out.find(U("卦: 乾为天 (11111114, 动爻 001000)\n")), std::string::npos) << show.out;
+  EXPECT_NE(show.out.find(U("\n\n第一行\n  second line  \n")), std::string::npos) << show.out;
+  CliRun qimen = Cli({"show", "2"});
+  EXPECT_NE(qimen.out.find(U("局: 阳一\n")), std::string::npos) << qimen.out;
+}
+
+TEST_F(CasesCliTest, ExportThenImportIntoAnEmptyProgramDirectory) {
+  Fill();
+  const fs::path file = root_.path() / "out.TSD";
+  CliRun ex = Cli({"export", "1", file.string()});
+  ASSERT_EQ(ex.status, 0) << ex.err;
+  CaseStore home(home_);
+  const DAray first = home.LoadAll()[0];
+  // The viewer's lines: trimmed, each followed by CR LF.
+  EXPECT_EQ(ReadAll(file), std::string(first.view()) + "第一行\r\nsecond line\r\n");
+
+  const fs::path other = root_.path() / "other";
+  CliRun im = Cli({"import", file.string()}, other);
+  ASSERT_EQ(im.status, 0) << im.err;
+  EXPECT_NE(im.out.find(U("imported as case 1: 问工作")), std::string::npos) << im.out;
+  CaseStore o(other);
+  ASSERT_EQ(o.LoadAll().size(), 1u);
+  DAray got = o.LoadAll()[0];
+  EXPECT_EQ(got.text_offset(), 0);
+  DAray want = first;
+  want.set_text_length(got.text_length());
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(o.ReadText(got), "第一行\r\nsecond line\r\n");
+  // The temporary copies went into the private directory, not /tmp.
+  EXPECT_TRUE(fs::exists(runtime_ / "kelvari" / "TsTemp.DAT"));
+  EXPECT_TRUE(fs::exists(runtime_ / "kelvari" / "yiexport.dat"));
+}
+
+TEST_F(CasesCliTest, ExportWrapsToTheGivenWidth) {
+  CaseStore s(home_);
+  s.AppendCaseText(MakeRecord("w"), "abcdefghij甲乙\r\n");
+  const fs::path file = root_.path() / "w.TSD";
+  ASSERT_EQ(Cli({"export", "1", file.string(), "--width", "11"}).status, 0);
+  // The character that would straddle column 11 moves whole to the next line.
+  EXPECT_EQ(ReadAll(file).substr(store::kRecordSize), "abcdefghij\r\n甲乙\r\n");
+}
+
+TEST_F(CasesCliTest, ErrorsExitWithStatusTwoAndChangeNothing) {
+  Fill();
+  const std::string idx = ReadAll(home_ / "Vantel.IDX");
+  const std::string dat = ReadAll(home_ / "Vantel.DAT");
+  const fs::path junk = root_.path() / "junk.TSD";
+  WriteAll(junk, std::string(600, 'j'));
+  const fs::path short_file = root_.path() / "short.TSD";
+  WriteAll(short_file, "Vantel and no more");
+  WriteAll(root_.path() / "a-file", "x");
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } kCases[] = {
+      {{"show", "3"}, "no case 3: the store holds 2 cases"},
+      {{"show", "0"}, "no case 0"},
+      {{"show", "x"}, "no case x"},
+      {{"export", "9", (root_.path() / "x.TSD").string()}, "no case 9"},
+      {{"import", junk.string()}, U("文件格式错误！")},
+      {{"import", short_file.string()}, U("文件格式错误！")},
+      {{"import", (root_.path() / "missing.TSD").string()}, "cannot open"},
+      {{"export", "1", (root_.path() / "a-file" / "x.TSD").string()}, "file error"},
+      {{"list", "extra"}, "usage: list"},
+  };
+  for (const auto& c : kCases) {
+    CliRun r = Cli(c.args);
+    EXPECT_EQ(r.status, 2) << c.args[0] << " " << c.args[1];
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(ReadAll(home_ / "Vantel.IDX"), idx);
+    EXPECT_EQ(ReadAll(home_ / "Vantel.DAT"), dat);
+  }
+  // A program directory that cannot be made.
+  CliRun r = Cli({"import", junk.string()}, root_.path() / "a-file" / "home");
+  EXPECT_EQ(r.status, 2);
+}
+
+// A stand-in for the running desktop program: answers every text it gets.
+class FakeInstance {
+ public:
+  FakeInstance(const fs::path& socket_path, std::string answer) : path_(socket_path) {
+    fs::create_directories(socket_path.parent_path());
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strcpy(addr.sun_path, socket_path.c_str());
+    EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+    EXPECT_EQ(::listen(fd_, 4), 0);
+    thread_ = std::thread([this, answer] {
+      int c = ::accept(fd_, nullptr, nullptr);
+      if (c < 0) return;
+      std::string got;
+      char buf[4096];
+      for (;;) {
+        auto d = instance_link::DecodeFrame(got);
+        if (d.state == instance_link::FrameState::kComplete) {
+          received_ = d.text;
+          break;
+        }
+        ssize_t n = ::recv(c, buf, sizeof(buf), 0);
+        if (n <= 0) break;
+        got.append(buf, static_cast<size_t>(n));
+      }
+      std::string frame = instance_link::EncodeFrame(answer);
+      ::send(c, frame.data(), frame.size(), MSG_NOSIGNAL);
+      ::close(c);
+    });
+  }
+  ~FakeInstance() {
+    // Nobody came: knock once, so that the waiting thread ends.
+    if (thread_.joinable()) {
+      int c = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un addr{};
+      addr.sun_family = AF_UNIX;
+      std::strcpy(addr.sun_path, path_.c_str());
+      ::connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+      ::close(c);
+      thread_.join();
+    }
+    ::close(fd_);
+  }
+  std::string Received() {
+    if (thread_.joinable()) thread_.join();
+    return received_;
+  }
+
+ private:
+  fs::path path_;
+  int fd_ = -1;
+  std::thread thread_;
+  std::string received_;
+};
+
+TEST_F(CasesCliTest, ImportIsHandedToTheRunningProgram) {
+  // Lower case, as a file manager may pass it; the name in UTF-8 as on disk.
+  const fs::path file = root_.path() / U("案例.tsd");
+  WriteAll(file, std::string(MakeRecord("handed").view()) + "x\r\n");
+  FakeInstance running(runtime_ / "kelvari" / "kelvari.sock", "OK");
+  CliRun r = Cli({"import", file.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  // The absolute path, in the stored code page, exactly as given otherwise.
+  EXPECT_EQ(running.Received(), *encoding::Utf8ToGbk(file.string()));
+  EXPECT_FALSE(fs::exists(home_ / "Vantel.IDX"));
+}
+
+TEST_F(CasesCliTest, AnErrorFromTheRunningProgramIsReported) {
+  const fs::path file = root_.path() / "c.TSD";
+  WriteAll(file, std::string(MakeRecord("handed").view()));
+  FakeInstance running(runtime_ / "kelvari" / "kelvari.sock", "disk full");
+  CliRun r = Cli({"import", file.string()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("disk full"), std::string::npos) << r.err;
+}
+
+TEST_F(CasesCliTest, AFileWithoutTheExtensionIsImportedHereAndTheProgramReloads) {
+  const fs::path file = root_.path() / "case.bin";
+  WriteAll(file, std::string(MakeRecord("here").view()) + "y\r\n");
+  FakeInstance running(runtime_ / "kelvari" / "kelvari.sock", "OK");
+  CliRun r = Cli({"import", file.string()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(running.Received(), "EDIT");
+  EXPECT_EQ(CaseStore(home_).LoadAll().size(), 1u);
+}
+
+}  // namespace
+}  // namespace kelvari
