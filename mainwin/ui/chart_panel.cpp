@@ -12,6 +12,8 @@
 #include "mainwin/ui/header_bar.h"
 #include "mainwin/ui/qimen_panel.h"
 #include "mainwin/ui/sixline_panels.h"
+#include "refdata/hints.h"
+#include "refdata/keyed_text.h"
 #include "sixline/casting.h"
 #include "sixline/gua_tables.h"
 
@@ -117,7 +119,25 @@ ChartPanel::ChartPanel(const std::filesystem::path& program_dir, QWidget* parent
 
 ChartPanel::~ChartPanel() = default;
 
-void ChartPanel::WireReferenceTexts() {}
+void ChartPanel::WireReferenceTexts() {
+  const std::filesystem::path dir = program_dir_;
+  hints_->SetLookup([dir](const QString& object_name, const QString& caption) -> std::optional<QString> {
+    const refdata::HintKind kind =
+        refdata::HintKindForLabel(refdata::HintWindow::kMainWindow, object_name.toStdString());
+    if (kind == refdata::HintKind::kNone) return std::nullopt;
+    const std::optional<std::string> bytes = ui::ToGbk(caption);
+    if (!bytes) return std::nullopt;
+    const std::optional<std::string> hint = refdata::HoverHint(dir, kind, *bytes);
+    if (!hint) return std::nullopt;
+    return ui::FromGbk(*hint);
+  });
+  qimen_->SetPatternTextLookup([dir](std::string_view caption, bool auspicious) {
+    return refdata::PatternTextBlock(dir, caption, auspicious);
+  });
+  qimen_->SetPairLookup([dir](std::string_view upper, std::string_view lower) {
+    return refdata::FindPairText(dir, upper, lower);
+  });
+}
 
 void ChartPanel::ShowPage(QWidget* page) { stack_->setCurrentWidget(page); }
 

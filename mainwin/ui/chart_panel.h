@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "mainwin/ui/chart_view.h"
 #include "print/ui/report_data.h"
@@ -103,8 +105,9 @@ class ChartPanel : public QWidget {
   // "九宫数理" on a palace box: the title for the palace notes window, empty
   // for the centre (the window keeps its title).
   void palaceNotesRequested(const QString& title);
-  // Lines to append to the information box.
-  void informationText(const QStringList& lines);
+  // Lines (code page 936) to append to the information box
+  // (TFMsgDlg::AppendLines).
+  void informationText(const std::vector<std::string>& lines);
 
  private:
   void ClickStyleButton();

@@ -411,7 +411,7 @@ void QimenPanel::FillMenu(QMenu* menu, const QStringList& entries) {
 
 void QimenPanel::ShowPatternText(const QString& caption, bool auspicious) {
   if (!pattern_text_) return;
-  if (std::optional<QStringList> lines = pattern_text_(caption, auspicious)) emit informationText(*lines);
+  if (auto lines = pattern_text_(Bytes(caption), auspicious)) emit informationText(*lines);
 }
 
 void QimenPanel::ShowPalaceMenu(int palace, const QPoint& global_pos) {
@@ -431,26 +431,16 @@ void QimenPanel::ShowPalaceMenu(int palace, const QPoint& global_pos) {
   }
 }
 
-namespace {
-
-QStringList ToLines(const std::vector<std::string>& lines) {
-  QStringList out;
-  for (const std::string& l : lines) out << ui::FromGbk(l);
-  return out;
-}
-
-}  // namespace
-
 void QimenPanel::RunStemInteraction(int palace) {
   if (!chart_ || !pair_lookup_) return;
   const std::vector<std::string> lines = qimen::StemInteraction(*chart_, palace, pair_lookup_);
-  if (!lines.empty()) emit informationText(ToLines(lines));
+  if (!lines.empty()) emit informationText(lines);
 }
 
 void QimenPanel::RunDoorInteraction(int palace) {
   if (!chart_ || !pair_lookup_) return;
   const std::vector<std::string> lines = qimen::DoorInteraction(*chart_, palace, pair_lookup_);
-  if (!lines.empty()) emit informationText(ToLines(lines));
+  if (!lines.empty()) emit informationText(lines);
 }
 
 void QimenPanel::RunPalaceNotes(int palace) {

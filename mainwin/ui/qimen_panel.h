@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "print/ui/report_data.h"
 #include "qimen/chart.h"
@@ -93,10 +94,10 @@ class QimenPanel : public QWidget {
   Q_OBJECT
 
  public:
-  // The lines a pattern menu item sends to the information box for its
-  // caption; nothing when no text is stored for the pattern.
-  using PatternTextLookup =
-      std::function<std::optional<QStringList>(const QString& caption, bool auspicious)>;
+  // The lines (code page 936) a pattern menu item sends to the information
+  // box for its caption; nothing when no text is stored for the pattern.
+  using PatternTextLookup = std::function<std::optional<std::vector<std::string>>(
+      std::string_view caption, bool auspicious)>;
 
   explicit QimenPanel(QWidget* parent = nullptr);
 
@@ -139,8 +140,8 @@ class QimenPanel : public QWidget {
   void RunPalaceNotes(int palace);
 
  signals:
-  // Lines for the information box.
-  void informationText(const QStringList& lines);
+  // Lines (code page 936) to append to the information box.
+  void informationText(const std::vector<std::string>& lines);
   // The palace notes window should show with this title; an empty title
   // (the centre) shows it with the title it has.
   void palaceNotesRequested(const QString& title);
