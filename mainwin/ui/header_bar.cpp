@@ -18,8 +18,18 @@ ValueLabel::ValueLabel(const QString& object_name, QWidget* parent) : QLabel(par
 
 void ValueLabel::SetValue(const QString& text) {
   setText(text);
-  setToolTip(text.isEmpty() ? QString() : text.toHtmlEscaped());
+  UpdateHint();
   updateGeometry();
+}
+
+void ValueLabel::UpdateHint() {
+  const bool cut = fontMetrics().horizontalAdvance(text()) > contentsRect().width();
+  setToolTip(cut ? text().toHtmlEscaped() : QString());
+}
+
+void ValueLabel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  UpdateHint();
 }
 
 QSize ValueLabel::minimumSizeHint() const {

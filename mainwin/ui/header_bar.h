@@ -13,7 +13,7 @@ class QToolButton;
 namespace kelvari::mainwin {
 
 // A label that shows as much of its text as fits, ending in an ellipsis,
-// while text() keeps the whole value; the whole value is its hint.
+// while text() keeps the whole value; a value cut so has itself as its hint.
 class ValueLabel : public QLabel {
   Q_OBJECT
 
@@ -25,6 +25,10 @@ class ValueLabel : public QLabel {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void UpdateHint();
 };
 
 // The bar above the viewer with the header fields of the shown case, caption

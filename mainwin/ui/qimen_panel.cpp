@@ -19,9 +19,9 @@
 namespace kelvari::mainwin {
 namespace {
 
-constexpr qreal kCellPoints = 11.5;
+constexpr qreal kCellPoints = 11;
 constexpr qreal kVoidPoints = 8;
-constexpr qreal kTrigramPoints = 34;
+constexpr qreal kTrigramPoints = 30;
 
 const QColor kBoxBackground(0xff, 0xfe, 0xfa);
 const QColor kBoxLine(0xa8, 0x9f, 0x8c);
@@ -72,10 +72,10 @@ PalaceBox::PalaceBox(int palace, QWidget* parent) : QFrame(parent), palace_(pala
   QPalette pal = palette();
   pal.setColor(QPalette::Window, kBoxBackground);
   setPalette(pal);
-  setMinimumSize(132, 78);
+  setMinimumSize(128, 60);
 
   auto* grid = new QGridLayout(this);
-  grid->setContentsMargins(5, 3, 6, 3);
+  grid->setContentsMargins(5, 1, 6, 2);
   grid->setHorizontalSpacing(2);
   grid->setVerticalSpacing(0);
   grid->setColumnStretch(0, 1);
@@ -197,8 +197,8 @@ void PalaceBox::contextMenuEvent(QContextMenuEvent* event) {
 QimenPanel::QimenPanel(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("QiMenPanel"));
   auto* outer = new QHBoxLayout(this);
-  outer->setContentsMargins(8, 6, 8, 6);
-  outer->setSpacing(16);
+  outer->setContentsMargins(8, 4, 8, 4);
+  outer->setSpacing(18);
 
   auto* plate = new PlateFrame(this);
   plate->setObjectName(QStringLiteral("Plate"));
@@ -237,7 +237,11 @@ QimenPanel::QimenPanel(QWidget* parent) : QWidget(parent) {
   door_summary_->setToolTip(QStringLiteral("旬首至时支所经时数，值使落宫"));
   side->addWidget(lead_summary_);
   side->addWidget(door_summary_);
-  side->addSpacing(6);
+  side->addStretch(1);
+  outer->addLayout(side);
+
+  auto* controls = new QVBoxLayout;
+  controls->setSpacing(4);
 
   auto chooser = [this](const char* name, const QString& hint) {
     auto* cb = new QComboBox(this);
@@ -268,14 +272,14 @@ QimenPanel::QimenPanel(QWidget* parent) : QWidget(parent) {
     auto* caption = new QLabel(rows[i].second, this);
     caption->setFont(ChartFont(10.5));
     caption->setBuddy(rows[i].first);
-    const int r = static_cast<int>(i / 2), c = static_cast<int>(i % 2) * 2;
-    choosers->addWidget(caption, r, c, Qt::AlignRight);
-    choosers->addWidget(rows[i].first, r, c + 1);
+    const int r = static_cast<int>(i);
+    choosers->addWidget(caption, r, 0, Qt::AlignRight);
+    choosers->addWidget(rows[i].first, r, 1);
     connect(rows[i].first, &QComboBox::currentIndexChanged, this, &QimenPanel::ChooserChanged);
   }
-  choosers->setColumnStretch(4, 1);
-  side->addLayout(choosers);
-  side->addSpacing(4);
+  choosers->setColumnStretch(2, 1);
+  controls->addLayout(choosers);
+  controls->addSpacing(4);
 
   auto pattern_button = [this](const char* name, const QString& caption, QMenu** menu, bool auspicious) {
     auto* b = new QPushButton(caption, this);
@@ -300,9 +304,10 @@ QimenPanel::QimenPanel(QWidget* parent) : QWidget(parent) {
   buttons->addWidget(auspicious_button_);
   buttons->addWidget(inauspicious_button_);
   buttons->addStretch(1);
-  side->addLayout(buttons);
-  side->addStretch(1);
-  outer->addLayout(side, 1);
+  controls->addLayout(buttons);
+  controls->addStretch(1);
+  outer->addLayout(controls);
+  outer->addStretch(1);
 
   SetOptions(colours_, trigrams_);
   Clear();

@@ -69,8 +69,8 @@ TraditionalPanel::TraditionalPanel(bool show_hidden_lines, QWidget* parent) : QW
   }
 
   auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(8, 4, 8, 6);
-  outer->setSpacing(4);
+  outer->setContentsMargins(8, 3, 8, 3);
+  outer->setSpacing(2);
 
   auto* title = new QHBoxLayout;
   title->setSpacing(8);
@@ -92,7 +92,7 @@ TraditionalPanel::TraditionalPanel(bool show_hidden_lines, QWidget* parent) : QW
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(6);
-  grid->setVerticalSpacing(5);
+  grid->setVerticalSpacing(4);
   grid->addLayout(title, 0, 0, 1, show_hidden_lines ? 8 : 7);
   auto* centred = new QHBoxLayout;
   centred->addStretch(1);
@@ -186,12 +186,12 @@ void TraditionalPanel::BindHints(HintBinder* hints) {
 ModernPanel::ModernPanel(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("XinPanel"));
   auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(8, 4, 8, 6);
-  outer->setSpacing(4);
+  outer->setContentsMargins(8, 3, 8, 3);
+  outer->setSpacing(2);
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(6);
-  grid->setVerticalSpacing(5);
+  grid->setVerticalSpacing(4);
   auto* centred = new QHBoxLayout;
   centred->addStretch(1);
   centred->addLayout(grid);
