@@ -46,7 +46,6 @@ void SetInk(QWidget* widget, const QColor& colour) {
 
 ChartLabel::ChartLabel(const QString& object_name, QWidget* parent) : QLabel(parent) {
   setObjectName(object_name);
-  setAttribute(Qt::WA_TranslucentBackground);
   setAutoFillBackground(false);
 }
 

@@ -34,9 +34,9 @@ QString ColourStyle(const QColor& colour);
 // Sets the text colour of a label (its palette's WindowText).
 void SetInk(QWidget* widget, const QColor& colour);
 
-// A chart label. It is transparent, so that what is drawn behind it (the
-// trigram of a palace box) shows through, and it may be clickable: then it
-// shows the pointing hand and emits clicked() on a left click.
+// A chart label. It paints no background, so that what is drawn behind it
+// (the trigram of a palace box) shows through, and it may be clickable: then
+// it shows the pointing hand and emits clicked() on a left click.
 class ChartLabel : public QLabel {
   Q_OBJECT
 
