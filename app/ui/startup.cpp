@@ -16,6 +16,7 @@
 #include "base/program_dir.h"
 #include "mainwin/ui/main_window.h"
 #include "print/ui/prt_view.h"
+#include "sixline/ui/gua_dialog.h"
 
 namespace kelvari::app {
 
@@ -57,10 +58,11 @@ int RunStartup(KelvariApplication& app, const QByteArray& pending) {
     KelvariApplication::ShowErrorBox();
     return 1;
   }
+  TFGua gua_dialog(&main_window);
   QPrinter printer(QPrinter::HighResolution);
   TFPrtView qimen_report(&printer);
   TFPrtView2 sixline_report(&printer);
-  main_window.SetLongLivedWindows({date_window.get(), &qimen_report, &sixline_report, &printer});
+  main_window.SetLongLivedWindows({date_window.get(), &gua_dialog, &qimen_report, &sixline_report, &printer});
 
   if (!pending.isEmpty()) {
     main_window.SetPendingPath(pending);

@@ -14,6 +14,7 @@
 #include "almanac/ui/date_window.h"
 #include "app/ui/safe_links.h"
 #include "app/ui/splash.h"
+#include "sixline/ui/gua_dialog.h"
 #include "app/ui/password_gate.h"
 #include "resources/ui/pictures.h"
 
@@ -179,7 +180,9 @@ void TForm1::PreviewAndPrint() {}
 void TForm1::ShowCalendar() {
   if (windows_.date != nullptr) windows_.date->showPerpetualCalendar();
 }
-void TForm1::ShowHexagramTable() {}
+void TForm1::ShowHexagramTable() {
+  if (windows_.gua != nullptr) windows_.gua->Choose(TFGua::TableCaption());
+}
 void TForm1::ShowAddressBook() {}
 void TForm1::ShowOptions() {}
 void TForm1::ShowHelp() {

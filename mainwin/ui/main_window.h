@@ -10,6 +10,7 @@
 class QAction;
 class QPrinter;
 class TFDate;
+class TFGua;
 class TFPrtView;
 class TFPrtView2;
 class QMenu;
@@ -48,6 +49,7 @@ class TForm1 : public QMainWindow {
   // this window, in their order.
   struct LongLivedWindows {
     TFDate* date = nullptr;
+    TFGua* gua = nullptr;
     TFPrtView* qimen_report = nullptr;
     TFPrtView2* sixline_report = nullptr;
     QPrinter* printer = nullptr;  // shared by the printer set-up and both reports

@@ -1,0 +1,78 @@
+#include "sixline/ui/dbl_dlg.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "sixline/ui/number_field.h"
+
+TFDblDlg::TFDblDlg(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("FDblDlg"));
+  setWindowTitle(QStringLiteral("双数起卦"));
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+  auto* label1 = new QLabel(QStringLiteral("请输入第一个数(少于49)："), this);
+  label1->setObjectName(QStringLiteral("Label1"));
+  auto* label2 = new QLabel(QStringLiteral("请输入第二个数(少于49)："), this);
+  label2->setObjectName(QStringLiteral("Label2"));
+  edit1_ = new QLineEdit(this);
+  edit1_->setObjectName(QStringLiteral("Edit1"));
+  edit2_ = new QLineEdit(this);
+  edit2_->setObjectName(QStringLiteral("Edit2"));
+  label1->setBuddy(edit1_);
+  label2->setBuddy(edit2_);
+  for (QLineEdit* e : {edit1_, edit2_}) e->setMinimumWidth(120);
+
+  auto* ok = new QPushButton(QStringLiteral("确定"), this);
+  ok->setObjectName(QStringLiteral("BitBtn1"));
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("放弃"), this);
+  cancel->setObjectName(QStringLiteral("BitBtn2"));
+  cancel->setAutoDefault(false);
+  for (QPushButton* b : {ok, cancel}) b->setMinimumWidth(88);
+  connect(ok, &QPushButton::clicked, this, &TFDblDlg::Confirm);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* fields = new QGridLayout;
+  fields->setHorizontalSpacing(8);
+  fields->setVerticalSpacing(10);
+  fields->addWidget(label1, 0, 0);
+  fields->addWidget(edit1_, 0, 1);
+  fields->addWidget(label2, 1, 0);
+  fields->addWidget(edit2_, 1, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(16, 14, 16, 12);
+  layout->setSpacing(8);
+  layout->addLayout(fields);
+  layout->addSpacing(8);
+  layout->addLayout(buttons);
+  setFixedSize(sizeHint());
+  edit1_->setFocus();
+}
+
+void TFDblDlg::Confirm() {
+  const auto a = kelvari::sixline::ui::ParseNumberField(edit1_->text());
+  const auto b = kelvari::sixline::ui::ParseNumberField(edit2_->text());
+  if (!a || !b) {
+    kelvari::sixline::ui::RefuseNumberField(this, a ? edit2_ : edit1_);
+    return;
+  }
+  first_ = *a;
+  second_ = *b;
+  const auto numbers = kelvari::sixline::DoubleNumbers(first_, second_);
+  if (!numbers) {
+    // Above the limit nothing is cast, and nothing is said.
+    refused_above_limit_ = true;
+    reject();
+    return;
+  }
+  numbers_ = *numbers;
+  accept();
+}

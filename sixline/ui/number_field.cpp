@@ -1,0 +1,27 @@
+#include "sixline/ui/number_field.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+
+#include "base/ui/qt_text.h"
+#include "sixline/casting.h"
+
+namespace kelvari::sixline::ui {
+
+std::optional<long> ParseNumberField(const QString& text) {
+  // A character that the code page cannot hold is no digit either.
+  const auto bytes = kelvari::ui::ToGbk(text);
+  if (!bytes) return std::nullopt;
+  return ParseCastingNumber(*bytes);
+}
+
+void RefuseNumberField(QWidget* parent, QLineEdit* field) {
+  QMessageBox::information(parent, QStringLiteral("信息框"), kelvari::ui::FromGbk(NotAnIntegerMessage()),
+                           QMessageBox::Ok);
+  if (field) {
+    field->setFocus();
+    field->selectAll();
+  }
+}
+
+}  // namespace kelvari::sixline::ui

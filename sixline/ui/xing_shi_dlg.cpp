@@ -1,0 +1,56 @@
+#include "sixline/ui/xing_shi_dlg.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "sixline/ui/number_field.h"
+
+TFXingShiDlg::TFXingShiDlg(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("FXingShiDlg"));
+  setWindowTitle(QStringLiteral("加数起卦"));
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+  auto* label = new QLabel(QStringLiteral("请输入数："), this);
+  label->setObjectName(QStringLiteral("Label1"));
+  edit_ = new QLineEdit(this);
+  edit_->setObjectName(QStringLiteral("Edit1"));
+  edit_->setMinimumWidth(200);
+  label->setBuddy(edit_);
+
+  auto* ok = new QPushButton(QStringLiteral("确定"), this);
+  ok->setObjectName(QStringLiteral("BitBtn1"));
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(QStringLiteral("放弃"), this);
+  cancel->setObjectName(QStringLiteral("BitBtn2"));
+  cancel->setAutoDefault(false);
+  for (QPushButton* b : {ok, cancel}) b->setMinimumWidth(88);
+  connect(ok, &QPushButton::clicked, this, &TFXingShiDlg::Confirm);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(16, 14, 16, 12);
+  layout->setSpacing(8);
+  layout->addWidget(label);
+  layout->addWidget(edit_);
+  layout->addSpacing(6);
+  layout->addLayout(buttons);
+  setFixedSize(sizeHint());
+  edit_->setFocus();
+}
+
+void TFXingShiDlg::Confirm() {
+  const auto n = kelvari::sixline::ui::ParseNumberField(edit_->text());
+  if (!n) {
+    kelvari::sixline::ui::RefuseNumberField(this, edit_);
+    return;
+  }
+  number_ = *n;
+  accept();
+}

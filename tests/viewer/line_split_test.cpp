@@ -1,0 +1,123 @@
+#include "viewer/line_split.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/gbk.h"
+
+namespace kelvari::viewer {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(SplitLines, LineEnds) {
+  const struct {
+    std::string text;
+    Lines lines;
+  } kCases[] = {
+      {"", {}},
+      {"abc\r\ndef\r\n", {"abc", "def"}},
+      {"abc\r\ndef", {"abc", "def"}},
+      {"abc\r", {"abc"}},                 // a closing CR starts no further line
+      {"\r\n", {""}},
+      {"\r\n\r\n", {"", ""}},
+      {"a\r\rb", {"a", "", "b"}},
+      {"a\nb\r\nc", {"a\nb", "c"}},       // a lone LF stays inside the line
+      {"a\r\n\nb", {"a", "\nb"}},         // only one LF belongs to the line end
+      {"a\n", {"a\n"}},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(SplitLines(c.text), c.lines) << "text \"" << c.text << "\"";
+  }
+}
+
+TEST(SplitLines, PiecesOfAnySizeSplitAsTheWholeText) {
+  const std::string text = "ab\r\n\r\ncd\re\nf\r\r\n乾为天\r\n  x  \r";
+  const Lines whole = SplitLines(text);
+  for (size_t piece = 1; piece <= text.size(); ++piece) {
+    LineSplitter splitter;
+    Lines got;
+    auto sink = [&got](std::string_view line) {
+      got.emplace_back(line);
+      return true;
+    };
+    for (size_t i = 0; i < text.size(); i += piece) {
+      ASSERT_TRUE(splitter.Feed(std::string_view(text).substr(i, piece), sink));
+    }
+    ASSERT_TRUE(splitter.Finish(sink));
+    EXPECT_EQ(got, whole) << "pieces of " << piece;
+  }
+}
+
+TEST(SplitLines, SinkStopsTheSplitting) {
+  LineSplitter splitter;
+  int seen = 0;
+  auto sink = [&seen](std::string_view) { return ++seen < 2; };
+  EXPECT_FALSE(splitter.Feed("a\r\nb\r\nc\r\n", sink));
+  EXPECT_EQ(seen, 2);
+}
+
+TEST(WrapLine, Cases) {
+  const std::string qian = "乾";  // two bytes
+  const struct {
+    std::string line;
+    int columns;
+    Lines pieces;
+  } kCases[] = {
+      {"", 10, {""}},
+      {"   ", 10, {""}},
+      {"  abc  ", 10, {"abc"}},                      // fits: trimmed
+      {"0123456789", 10, {"0123456789"}},
+      {"0123456789abcdefghijABCDE", 10, {"0123456789", "abcdefghij", "ABCDE"}},
+      {"  0123456789ab ", 10, {"01234567", "89ab"}},  // cut first, then trimmed
+      {"012345678   abc", 10, {"012345678", "abc"}},
+      {"0123456789     ", 10, {"0123456789", ""}},    // a piece of blanks stays a line
+      // The character at bytes 9-10 would straddle: it starts the next piece.
+      {"012345678" + qian + "abc", 10, {"012345678", qian + "abc"}},
+      {"01234567" + qian + "abc", 10, {"01234567" + qian, "abc"}},
+      {qian + qian + qian, 3, {qian, qian, qian}},
+      {qian + qian, 1, {qian, qian}},               // at least one character a piece
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(WrapLine(c.line, c.columns), c.pieces) << "line \"" << c.line << "\" in " << c.columns;
+  }
+}
+
+TEST(WrapLine, NoByteLostNoCharacterSplitNoPieceTooWide) {
+  // A line without blanks mixing single and double bytes, including a trail
+  // byte that lies in the lead range.
+  std::string line;
+  for (int i = 0; i < 40; ++i) line += (i % 3 == 0) ? std::string("x") : std::string("\xB0\xA1");
+  for (int columns = 2; columns <= 90; ++columns) {
+    Lines pieces = WrapLine(line, columns);
+    std::string joined;
+    for (const std::string& p : pieces) {
+      EXPECT_LE(p.size(), static_cast<size_t>(columns));
+      EXPECT_FALSE(p.empty());
+      // Each piece ends on a character boundary of the whole line.
+      joined += p;
+      EXPECT_EQ(gbk::FitPrefix(line, joined.size()), joined.size()) << "columns " << columns;
+    }
+    EXPECT_EQ(joined, line) << "columns " << columns;
+  }
+}
+
+TEST(WrapLine, WidestPieceIsALineOfTheViewer) {
+  std::string line(600, 'z');
+  Lines pieces = WrapLine(line, 1000);
+  ASSERT_EQ(pieces.size(), 3u);
+  EXPECT_EQ(pieces[0].size(), 255u);
+  EXPECT_EQ(pieces[2].size(), 90u);
+}
+
+TEST(WrapColumns, LeavesFivePixels) {
+  EXPECT_EQ(WrapColumns(65, 6), 10);
+  EXPECT_EQ(WrapColumns(64, 6), 9);
+  EXPECT_EQ(WrapColumns(3, 6), 0);
+  EXPECT_EQ(WrapColumns(100, 0), kMinWrapColumns);
+}
+
+}  // namespace
+}  // namespace kelvari::viewer
