@@ -7,14 +7,14 @@
 #include "refdata/ini_profile.h"
 
 // The settings the program keeps in its two profiles, both in the per-user
-// configuration directory (ConfigDir()): the private profile "TESSLI.ini"
+// configuration directory (ConfigDir()): the private profile "TESSLI"
 // with sections "TForm1" (the main window's layout values, read only) and
 // "TESSLY" (display options and personal details), and the system profile
 // "WIN.INI" with the startup password entry (see password.h). The window
 // layout file "TESSLI.INI" beside them is the windows' own.
 namespace kelvari::refdata {
 
-inline constexpr const char* kPrivateProfileName = "TESSLI.ini";
+inline constexpr const char* kPrivateProfileName = "TESSLI";
 inline constexpr const char* kSystemProfileName = "WIN.INI";
 inline constexpr const char* kLayoutFileName = "TESSLI.INI";
 

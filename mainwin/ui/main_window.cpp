@@ -13,6 +13,8 @@
 
 #include "almanac/ui/date_window.h"
 #include "app/ui/safe_links.h"
+#include "mainwin/ui/case_tree.h"
+#include "viewer/ui/big_text.h"
 #include "app/ui/splash.h"
 #include "sixline/ui/gua_dialog.h"
 #include "app/ui/password_gate.h"
@@ -21,7 +23,7 @@
 using kelvari::pictures::Tool;
 
 TForm1::TForm1(const std::filesystem::path& program_dir, QWidget* parent)
-    : QMainWindow(parent), program_dir_(program_dir) {
+    : QMainWindow(parent), program_dir_(program_dir), store_(program_dir) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Kelvari"));
   resize(1000, 700);
@@ -29,6 +31,9 @@ TForm1::TForm1(const std::filesystem::path& program_dir, QWidget* parent)
   CreateMenus();
   CreateToolBar();
   CreateCentralArea();
+  ApplyStartSettings();
+  CreatePopupMenus();
+  RestoreLayout();
 }
 
 TForm1::~TForm1() = default;
@@ -131,18 +136,36 @@ void TForm1::CreateToolBar() {
 void TForm1::CreateCentralArea() {
   splitter_ = new QSplitter(Qt::Horizontal, this);
   splitter_->setObjectName(QStringLiteral("RxSplitter1"));
-  tree_ = new QTreeWidget(splitter_);
-  tree_->setObjectName(QStringLiteral("Tv"));
-  tree_->setHeaderHidden(true);
-  tree_->addTopLevelItem(new QTreeWidgetItem(QStringList(QStringLiteral("六爻"))));
-  tree_->addTopLevelItem(new QTreeWidgetItem(QStringList(QStringLiteral("奇门"))));
+  tree_ = new CaseTree(splitter_);
   auto* right = new QWidget(splitter_);
   auto* layout = new QVBoxLayout(right);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(new QLabel(QString::fromStdString(program_dir_.string()), right));
+  layout->setSpacing(0);
+  chart_area_ = new QWidget(right);
+  chart_area_->setObjectName(QStringLiteral("Panel2"));
+  header_area_ = new QWidget(right);
+  header_area_->setObjectName(QStringLiteral("Panel3"));
+  viewer_ = new TBigText(right);
+  viewer_->setObjectName(QStringLiteral("BigTxt"));
+  layout->addWidget(chart_area_);
+  layout->addWidget(header_area_);
+  layout->addWidget(viewer_, 1);
   splitter_->setStretchFactor(1, 1);
   splitter_->setSizes({120, 880});
   setCentralWidget(splitter_);
+
+  connect(tree_, &QTreeWidget::currentItemChanged, this, &TForm1::OnSelectionChanged);
+  connect(viewer_, &TBigText::OnJumpClick, this, &TForm1::OpenViewerLink);
+  // After the splitter moved, the text is wrapped to the new width.
+  connect(splitter_, &QSplitter::splitterMoved, this, [this] {
+    viewer_->update();
+    if (shown_leaf_ != nullptr) viewer_->Rewrap();
+  });
+
+  // The DAT folder holds the note files; the tree is built after it exists.
+  std::error_code ec;
+  std::filesystem::create_directories(program_dir_ / "DAT", ec);
+  tree_->Load(store_.LoadAll());
 }
 
 void TForm1::Wake() {
@@ -152,24 +175,12 @@ void TForm1::Wake() {
   activateWindow();
 }
 
-QByteArray TForm1::HandOver(const QByteArray& text) {
-  Wake();
-  return QByteArrayLiteral("OK");
-}
-
-void TForm1::ImportPendingPath() {}
 
 void TForm1::Quit() { close(); }
 void TForm1::AddCase() {}
-void TForm1::DeleteCase() {}
 void TForm1::EditCase() {}
 void TForm1::CopyCase() {}
-void TForm1::FindCase() {}
-void TForm1::FindNext() {}
-void TForm1::CountCases() {}
 void TForm1::SaveAs() {}
-void TForm1::ImportCase() {}
-void TForm1::ExportCase() {}
 void TForm1::PrinterSetup() {
   if (windows_.printer == nullptr) return;
   QPrintDialog dialog(windows_.printer, this);

@@ -6,6 +6,12 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
+
+#include "mainwin/case_find.h"
+#include "refdata/settings.h"
+#include "store/case_store.h"
+#include "store/index_record.h"
 
 class QAction;
 class QPrinter;
@@ -17,7 +23,10 @@ class QMenu;
 class QSplitter;
 class QToolBar;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
+class CaseTree;
+class TBigText;
 
 // The main window: class name "TForm1", title "Kelvari". Other windows and a
 // second start find it by that pair. It shows the case tree on the left, the
@@ -59,6 +68,35 @@ class TForm1 : public QMainWindow {
   // The command of the given caption (the menus' and tool bar's actions).
   QAction* command(const QString& caption) const;
 
+  CaseTree* tree() const { return tree_; }
+  TBigText* viewer() const { return viewer_; }
+  kelvari::store::CaseStore& store() { return store_; }
+  // The record of the case shown, when one is.
+  const std::optional<kelvari::store::DAray>& currentCase() const { return current_; }
+  // Whether the current kind (the root above the selection) is Qi Men.
+  bool currentKindIsQimen() const { return kind_is_qimen_; }
+  // The display options held for the whole run (the options dialog updates them).
+  const kelvari::refdata::DisplaySettings& displaySettings() const { return display_; }
+  void setDisplaySettings(const kelvari::refdata::DisplaySettings& d) { display_ = d; }
+
+  // Tree operations that the hand-over and the editor use.
+  void ReloadTree();
+  void AddLastRecord();
+  // Imports a case file and selects the new case; the message for a file that
+  // is no case file; nothing for a file that cannot be opened.
+  void ImportFile(const std::filesystem::path& path);
+
+  // Keeps the criteria (for F3) and selects the first matching case from the
+  // top of the tree; nothing changes when none matches.
+  void FindWith(const kelvari::mainwin::FindCriteria& criteria);
+
+  // Next and previous case (the header bar's arrow buttons).
+  void NextCase();
+  void PreviousCase();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void CreateCommands();
   void CreateMenus();
@@ -89,14 +127,33 @@ class TForm1 : public QMainWindow {
   void ShowHomePage();
   void ShowAbout();
 
+  void ApplyStartSettings();
+  void RestoreLayout();
+  void StoreLayout();
+  void CreatePopupMenus();
+  void OnSelectionChanged();
+  void ShowSelection();
+  void ClearShownCase();
+  void SearchFrom(QTreeWidgetItem* start);
+  void OpenViewerLink(const QString& link);
+
   std::filesystem::path program_dir_;
+  kelvari::store::CaseStore store_;
   QByteArray pending_path_;
   std::map<QString, QAction*> commands_;
   LongLivedWindows windows_;
   QMenu* user_menu_ = nullptr;
   QToolBar* tool_bar_ = nullptr;
   QSplitter* splitter_ = nullptr;
-  QTreeWidget* tree_ = nullptr;
+  CaseTree* tree_ = nullptr;
+  TBigText* viewer_ = nullptr;
+  QWidget* chart_area_ = nullptr;
+  QWidget* header_area_ = nullptr;
+  std::optional<kelvari::store::DAray> current_;
+  QTreeWidgetItem* shown_leaf_ = nullptr;
+  bool kind_is_qimen_ = false;
+  kelvari::refdata::DisplaySettings display_;
+  kelvari::mainwin::FindCriteria criteria_;
 };
 
 #endif  // KELVARI_MAINWIN_UI_MAIN_WINDOW_H_

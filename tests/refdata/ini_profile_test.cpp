@@ -59,17 +59,17 @@ TEST(ParseProfileInteger, DecimalHexAndJunk) {
 class IniProfileTest : public testing::ProgramDirTest {};
 
 TEST_F(IniProfileTest, DefaultsBooleansAndIntegers) {
-  IniProfile p(Path("TESSLI.ini"));
+  IniProfile p(Path("TESSLI"));
   EXPECT_EQ(p.ReadString("TESSLY", "FromName", "d"), "d");
   EXPECT_TRUE(p.ReadBool("TESSLY", "GuShi", true));
-  EXPECT_FALSE(Exists("TESSLI.ini"));  // reading creates nothing
+  EXPECT_FALSE(Exists("TESSLI"));  // reading creates nothing
   ASSERT_TRUE(p.WriteBool("TESSLY", "GuShi", false));
   ASSERT_TRUE(p.WriteBool("TESSLY", "QiMenJX", true));
   ASSERT_TRUE(p.WriteInteger("TForm1", "TV_WIDTH", 250));
-  EXPECT_EQ(Read("TESSLI.ini"), "[TESSLY]\r\nGuShi=0\r\nQiMenJX=1\r\n\r\n[TForm1]\r\nTV_WIDTH=250\r\n");
+  EXPECT_EQ(Read("TESSLI"), "[TESSLY]\r\nGuShi=0\r\nQiMenJX=1\r\n\r\n[TForm1]\r\nTV_WIDTH=250\r\n");
   EXPECT_FALSE(p.ReadBool("TESSLY", "GuShi", true));
   EXPECT_EQ(p.ReadInteger("TForm1", "TV_WIDTH", 120), 250);
-  Write("TESSLI.ini", "[TESSLY]\r\nGuShi=-2\r\nQiMenJX=yes\r\nLUOGONG=0\r\n[TForm1]\r\nTV_WIDTH=wide\r\n");
+  Write("TESSLI", "[TESSLY]\r\nGuShi=-2\r\nQiMenJX=yes\r\nLUOGONG=0\r\n[TForm1]\r\nTV_WIDTH=wide\r\n");
   EXPECT_TRUE(p.ReadBool("TESSLY", "GuShi", false));    // any non-zero integer is true
   EXPECT_FALSE(p.ReadBool("TESSLY", "QiMenJX", false)); // no integer: the default
   EXPECT_TRUE(p.ReadBool("TESSLY", "QiMenJX", true));
@@ -88,7 +88,7 @@ TEST_F(IniProfileTest, RewriteIsPrivateAndLeavesNoTemporaryFile) {
 
 TEST_F(IniProfileTest, SettingsKeysAndDefaults) {
   IniProfile tessli = PrivateProfile(dir_);
-  EXPECT_EQ(tessli.path(), dir_ / "TESSLI.ini");
+  EXPECT_EQ(tessli.path(), dir_ / "TESSLI");
   EXPECT_EQ(SystemProfile(dir_).path(), dir_ / "WIN.INI");
   // With no file at all: the traditional style, coloured cells, names shown,
   // a 120-pixel tree, a 180-pixel panel and the viewer in Courier 9.
@@ -109,7 +109,7 @@ TEST_F(IniProfileTest, SettingsKeysAndDefaults) {
   EXPECT_EQ(ReadDisplaySettings(tessli), display);
   EXPECT_EQ(tessli.ReadString("TESSLY", "GuShi", ""), "0");
   EXPECT_EQ(tessli.ReadString("TESSLY", "QiMenJX", ""), "1");
-  Write("TESSLI.ini", Read("TESSLI.ini") + "[TForm1]\r\nBigTxt_FontName=宋体\r\nPANEL2_HEIGHT=90\r\n");
+  Write("TESSLI", Read("TESSLI") + "[TForm1]\r\nBigTxt_FontName=宋体\r\nPANEL2_HEIGHT=90\r\n");
   mw = ReadMainWindowSettings(tessli);
   EXPECT_EQ(mw.font_name, "宋体");
   EXPECT_EQ(mw.panel2_height, 90);

@@ -1,0 +1,217 @@
+// The main window's work on cases: selection, navigation, delete, find,
+// statistics, the hand-over and import.
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "app/ui/safe_links.h"
+#include "base/io_error.h"
+#include "base/program_dir.h"
+#include "base/ui/qt_text.h"
+#include "mainwin/case_statistics.h"
+#include "mainwin/ui/case_tree.h"
+#include "mainwin/ui/find_dlg.h"
+#include "mainwin/ui/main_window.h"
+#include "mainwin/ui/msg_dlg.h"
+#include "store/exchange.h"
+#include "viewer/ui/big_text.h"
+
+using kelvari::store::DAray;
+
+namespace {
+
+const QString kBoxCaption = QStringLiteral("信息框");
+
+bool ContainsCaseFileSuffix(const QByteArray& text) {
+  return text.toUpper().contains(".TSD");
+}
+
+}  // namespace
+
+void TForm1::OnSelectionChanged() {
+  // Errors while showing a case are swallowed: the window keeps what it
+  // showed so far.
+  try {
+    ShowSelection();
+  } catch (const std::exception&) {
+  }
+}
+
+void TForm1::ShowSelection() {
+  QTreeWidgetItem* item = tree_->currentItem();
+  if (CaseTree::IsCaseLeaf(item)) {
+    if (item != shown_leaf_) {
+      current_ = *CaseTree::RecordOf(item);
+      shown_leaf_ = item;
+      viewer_->LoadFromFile(program_dir_ / std::string(kelvari::store::kContentFileName),
+                            current_->text_offset(), current_->text_length());
+    }
+  } else {
+    ClearShownCase();
+  }
+  QTreeWidgetItem* root = CaseTree::RootOf(item);
+  kind_is_qimen_ = root != nullptr && root == tree_->qimenRoot();
+}
+
+void TForm1::ClearShownCase() {
+  shown_leaf_ = nullptr;
+  viewer_->Clear();
+}
+
+void TForm1::NextCase() {
+  QTreeWidgetItem* item = tree_->currentItem();
+  if (item == nullptr) return;
+  QTreeWidgetItem* next = tree_->NodeAfter(item);
+  while (next != nullptr && next->childCount() > 0) next = tree_->NodeAfter(next);
+  if (next != nullptr && next->parent() != nullptr) tree_->setCurrentItem(next);
+}
+
+void TForm1::PreviousCase() {
+  QTreeWidgetItem* item = tree_->currentItem();
+  if (item == nullptr) return;
+  QTreeWidgetItem* prev = tree_->NodeBefore(item);
+  if (prev == nullptr) return;
+  QTreeWidgetItem* first = tree_->topLevelItem(0);
+  while (prev != first && prev->childCount() > 0) prev = tree_->NodeBefore(prev);
+  if (prev != nullptr && prev->childCount() == 0) tree_->setCurrentItem(prev);
+}
+
+void TForm1::DeleteCase() {
+  QTreeWidgetItem* item = tree_->currentItem();
+  if (item == nullptr || item->parent() == nullptr || item->childCount() > 0) return;
+  const DAray* record = CaseTree::RecordOf(item);
+  if (record == nullptr) return;
+  if (QMessageBox::question(this, kBoxCaption, QStringLiteral("真的要删除该卦例吗？"),
+                            QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
+    return;
+  }
+  const DAray doomed = *record;
+  if (!store_.DeleteCase(doomed)) {
+    // The store no longer holds the case as the tree shows it (another
+    // program changed it): the tree is rebuilt from the store.
+    ReloadTree();
+    return;
+  }
+  shown_leaf_ = nullptr;
+  current_.reset();
+  tree_->RemoveDeletedCase(item, doomed.text_offset(), doomed.text_length());
+  ShowSelection();
+}
+
+void TForm1::FindCase() {
+  TFFindGua dialog(windows_.gua, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  FindWith(dialog.criteria());
+}
+
+void TForm1::FindWith(const kelvari::mainwin::FindCriteria& criteria) {
+  criteria_ = criteria;
+  SearchFrom(tree_->topLevelItem(0));
+}
+
+void TForm1::FindNext() {
+  QTreeWidgetItem* item = tree_->currentItem();
+  if (item == nullptr) {
+    SearchFrom(tree_->topLevelItem(0));
+    return;
+  }
+  QTreeWidgetItem* next = tree_->NodeAfter(item);
+  if (next != nullptr) SearchFrom(next);
+}
+
+void TForm1::SearchFrom(QTreeWidgetItem* start) {
+  if (criteria_.empty() || start == nullptr) return;
+  for (QTreeWidgetItem* node = start; node != nullptr; node = tree_->NodeAfter(node)) {
+    const DAray* r = CaseTree::RecordOf(node);
+    if (r != nullptr && kelvari::mainwin::RecordMatches(*r, criteria_)) {
+      tree_->setCurrentItem(node);
+      return;
+    }
+  }
+}
+
+void TForm1::CountCases() {
+  kelvari::mainwin::CaseCounts counts;
+  for (QTreeWidgetItem* node : tree_->NodesInOrder()) {
+    if (const DAray* r = CaseTree::RecordOf(node)) counts.Add(r->kind());
+  }
+  TFMsgDlg::ShowShared(program_dir_, this)->AppendLines(kelvari::mainwin::StatisticsLines(counts));
+}
+
+void TForm1::ReloadTree() {
+  tree_->setEnabled(false);
+  shown_leaf_ = nullptr;
+  current_.reset();
+  viewer_->Clear();
+  tree_->Load(store_.LoadAll());
+  tree_->setEnabled(true);
+}
+
+void TForm1::AddLastRecord() {
+  if (std::optional<DAray> last = store_.ReadLastRecord()) tree_->AddCase(*last);
+}
+
+void TForm1::ImportFile(const std::filesystem::path& path) {
+  kelvari::store::ImportResult r =
+      kelvari::store::ImportCaseFile(store_, path, kelvari::PrivateTempDir());
+  switch (r.outcome) {
+    case kelvari::store::ImportOutcome::kImported:
+      tree_->setCurrentItem(tree_->AddCase(r.record));
+      break;
+    case kelvari::store::ImportOutcome::kFormatError:
+      QMessageBox::information(this, kBoxCaption,
+                               kelvari::ui::FromGbk(kelvari::store::FormatErrorText()));
+      break;
+    case kelvari::store::ImportOutcome::kNotOpened:
+      break;
+  }
+}
+
+QByteArray TForm1::HandOver(const QByteArray& text) {
+  Wake();
+  if (text.isEmpty()) return QByteArrayLiteral("OK");
+  // A case file's path. File managers here name case files in lower case,
+  // so the suffix is matched in either case.
+  if (ContainsCaseFileSuffix(text)) {
+    ImportFile(std::filesystem::path(text.toStdString()));
+  } else if (text == "WRITE") {
+    const bool both = std::filesystem::exists(program_dir_ / std::string(kelvari::store::kIndexFileName)) &&
+                      std::filesystem::exists(program_dir_ / std::string(kelvari::store::kContentFileName));
+    if (both) AddLastRecord();
+  } else {
+    ReloadTree();
+  }
+  return QByteArrayLiteral("OK");
+}
+
+void TForm1::ImportPendingPath() {
+  if (pending_path_.isEmpty()) return;
+  const QByteArray path = pending_path_;
+  pending_path_.clear();
+  ImportFile(std::filesystem::path(path.toStdString()));
+}
+
+void TForm1::ImportCase() {
+  QFileDialog dialog(this);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix(QStringLiteral("TSD"));
+  dialog.setNameFilter(QStringLiteral("卦例数据文件 (*.TSD *.tsd)"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  ImportFile(std::filesystem::path(dialog.selectedFiles().first().toStdString()));
+}
+
+void TForm1::ExportCase() {
+  if (viewer_->Count() == 0 || !current_) return;
+  QFileDialog dialog(this);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("TSD"));
+  dialog.setNameFilter(QStringLiteral("TSD FILE (*.TSD *.tsd)"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  std::vector<std::string> lines;
+  for (int i = 0; i < viewer_->Count(); ++i) lines.push_back(viewer_->GetLine(i));
+  kelvari::store::ExportCaseFile(store_.env(), *current_, lines,
+                                 std::filesystem::path(dialog.selectedFiles().first().toStdString()),
+                                 kelvari::PrivateTempDir());
+}
+
+void TForm1::OpenViewerLink(const QString& link) { kelvari::app::OpenSafeLink(link); }

@@ -1,0 +1,253 @@
+// The main window over a prepared store: tree, selection, navigation,
+// delete, find, statistics and the hand-over texts.
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QSplitter>
+#include <QTreeWidget>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "base/encoding.h"
+#include "base/file_util.h"
+#include "mainwin/ui/case_tree.h"
+#include "mainwin/ui/main_window.h"
+#include "mainwin/ui/msg_dlg.h"
+#include "store/case_store.h"
+#include "store/exchange.h"
+#include "viewer/ui/big_text.h"
+
+namespace fs = std::filesystem;
+using kelvari::encoding::Gbk;
+using kelvari::store::CaseIndexRecord;
+using kelvari::store::DAray;
+
+namespace {
+
+DAray Record(const char* category, const char* subject, int kind, const char* code = "11111114",
+             std::array<uint8_t, 6> flags = {}, const char* ju = "") {
+  CaseIndexRecord r;
+  r.gregorian_time = Gbk(" 2000年, 2月, 5日, 10时");
+  r.lunar_time = Gbk(" 庚辰年, 戊寅月, 癸巳日, 丁巳时(午未空)");
+  r.category = Gbk(category);
+  r.subject = Gbk(subject);
+  r.gua_code = code;
+  r.gua_name = Gbk("乾为天");
+  r.moving_flags = flags;
+  r.kind = static_cast<uint8_t>(kind);
+  r.ju_prefix = Gbk(ju);
+  return DAray(r);
+}
+
+QString LeafText(QTreeWidgetItem* item) { return item ? item->text(0) : QString(); }
+
+// Answers the next modal message box with the given button.
+void AnswerNextBox(QMessageBox::StandardButton button) {
+  QTimer::singleShot(0, [button] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+        box->button(button)->click();
+        return;
+      }
+    }
+  });
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  fs::path dir_;
+  std::unique_ptr<TForm1> window_;
+
+  void MakeStore() {
+    kelvari::store::CaseStore store(dir_);
+    store.AppendCaseText(Record("婚姻", "问婚一", 0), Gbk("第一个卦例的断语\r\n"));
+    store.AppendCaseText(Record("求财", "问财", 0, "00000000", {1, 0, 0, 0, 0, 0}), Gbk("求财的断语\r\n"));
+    store.AppendCaseText(Record("婚姻", "奇门婚", 1, "11111114", {}, "阳一"), Gbk("奇门的断语\r\n"));
+    store.AppendCaseText(Record("婚姻", "问婚二", 0), Gbk("第四个\r\n"));
+  }
+
+ private slots:
+  void init() {
+    char tmpl[] = "/tmp/kelvari-mw-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    MakeStore();
+    window_ = std::make_unique<TForm1>(dir_);
+    window_->show();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  }
+  void cleanup() {
+    window_.reset();
+    fs::remove_all(dir_);
+  }
+
+  void treeGroupsByKindAndCategory() {
+    CaseTree* tree = window_->findChild<CaseTree*>(QStringLiteral("Tv"));
+    QVERIFY(tree);
+    QCOMPARE(tree->topLevelItemCount(), 2);
+    QTreeWidgetItem* six = tree->topLevelItem(0);
+    QCOMPARE(six->text(0), QStringLiteral("六爻"));
+    QCOMPARE(six->childCount(), 2);  // 婚姻 then 求财, in the order first named
+    QCOMPARE(six->child(0)->text(0), QStringLiteral("婚姻"));
+    QCOMPARE(six->child(0)->childCount(), 2);
+    QCOMPARE(LeafText(six->child(0)->child(1)), QStringLiteral("问婚二"));
+    // The same category under the other kind is a node of its own.
+    QTreeWidgetItem* qimen = tree->topLevelItem(1);
+    QCOMPARE(qimen->childCount(), 1);
+    QCOMPARE(LeafText(qimen->child(0)->child(0)), QStringLiteral("奇门婚"));
+  }
+
+  void selectingALeafShowsItsTextAndACategoryClearsIt() {
+    CaseTree* tree = window_->tree();
+    tree->setCurrentItem(tree->topLevelItem(0)->child(1)->child(0));
+    QCOMPARE(window_->viewer()->Count(), 1);
+    QCOMPARE(QString::fromStdString(kelvari::encoding::GbkToUtf8(window_->viewer()->GetLine(0))),
+             QStringLiteral("求财的断语"));
+    QVERIFY(!window_->currentKindIsQimen());
+    tree->setCurrentItem(tree->topLevelItem(1)->child(0)->child(0));
+    QVERIFY(window_->currentKindIsQimen());
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    QCOMPARE(window_->viewer()->Count(), 0);
+  }
+
+  void nextAndPreviousSkipTheInnerNodes() {
+    CaseTree* tree = window_->tree();
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0)->child(1));  // 问婚二
+    window_->NextCase();
+    QCOMPARE(LeafText(tree->currentItem()), QStringLiteral("问财"));
+    window_->NextCase();
+    QCOMPARE(LeafText(tree->currentItem()), QStringLiteral("奇门婚"));
+    window_->NextCase();  // at the end: nothing happens
+    QCOMPARE(LeafText(tree->currentItem()), QStringLiteral("奇门婚"));
+    window_->PreviousCase();
+    QCOMPARE(LeafText(tree->currentItem()), QStringLiteral("问财"));
+    window_->PreviousCase();
+    QCOMPARE(LeafText(tree->currentItem()), QStringLiteral("问婚二"));
+  }
+
+  void deleteShiftsLaterOffsetsAndRemovesAnEmptyCategory() {
+    CaseTree* tree = window_->tree();
+    tree->setCurrentItem(tree->topLevelItem(0)->child(1)->child(0));  // 问财, the only 求财 case
+    AnswerNextBox(QMessageBox::Ok);
+    window_->command(QStringLiteral("删除卦例"))->trigger();
+    QCOMPARE(tree->topLevelItem(0)->childCount(), 1);
+    // Every later case still shows its own text.
+    tree->setCurrentItem(tree->topLevelItem(1)->child(0)->child(0));
+    QCOMPARE(QString::fromStdString(kelvari::encoding::GbkToUtf8(window_->viewer()->GetLine(0))),
+             QStringLiteral("奇门的断语"));
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0)->child(1));
+    QCOMPARE(QString::fromStdString(kelvari::encoding::GbkToUtf8(window_->viewer()->GetLine(0))),
+             QStringLiteral("第四个"));
+    QCOMPARE(window_->store().Count(), size_t(3));
+  }
+
+  void deleteAskedAndCancelledChangesNothing() {
+    CaseTree* tree = window_->tree();
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0)->child(0));
+    AnswerNextBox(QMessageBox::Cancel);
+    window_->command(QStringLiteral("删除卦例"))->trigger();
+    QCOMPARE(window_->store().Count(), size_t(4));
+    QCOMPARE(tree->topLevelItem(0)->child(0)->childCount(), 2);
+  }
+
+  void statisticsAppendToTheInformationBox() {
+    window_->command(QStringLiteral("统计卦例"))->trigger();
+    window_->command(QStringLiteral("统计卦例"))->trigger();
+    TFMsgDlg* box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (qstrcmp(w->metaObject()->className(), "TFMsgDlg") == 0) box = static_cast<TFMsgDlg*>(w);
+    }
+    QVERIFY(box);
+    const QString text = box->text();
+    QCOMPARE(text.count(QStringLiteral("卦例总数：4")), 2);
+    QVERIFY(text.contains(QStringLiteral("六爻卦例总数：3")));
+    QVERIFY(text.contains(QStringLiteral("奇门卦例总数：1")));
+    box->close();
+  }
+
+  void handOverTexts() {
+    CaseTree* tree = window_->tree();
+    // "WRITE" adds the store's last case as a new, unselected leaf.
+    window_->store().AppendCaseText(Record("求财", "新卦", 0), Gbk("新\r\n"));
+    QCOMPARE(window_->HandOver("WRITE"), QByteArray("OK"));
+    QCOMPARE(tree->topLevelItem(0)->child(1)->childCount(), 2);
+    QVERIFY(LeafText(tree->currentItem()) != QStringLiteral("新卦"));
+    // Anything else reloads the tree from the store.
+    window_->store().AppendCaseText(Record("其它", "再一个", 1), Gbk("x\r\n"));
+    window_->HandOver("EDIT");
+    QCOMPARE(tree->topLevelItem(1)->childCount(), 2);
+    // A case file's path imports it and selects the new case.
+    const fs::path file = dir_ / "one.tsd";
+    kelvari::store::ExportCaseFile(window_->store().env(), Record("导入", "导入的", 0),
+                                   {Gbk("导入的断语")}, file, dir_);
+    window_->HandOver(QByteArray::fromStdString(file.string()));
+    QCOMPARE(LeafText(tree->currentItem()), QStringLiteral("导入的"));
+    QCOMPARE(window_->viewer()->Count(), 1);
+  }
+
+  void defaultsWithoutSettingsFiles() {
+    QCOMPARE(window_->tree()->parentWidget()->findChild<QWidget*>(QStringLiteral("Panel2"))->height(), 180);
+    auto* splitter = window_->findChild<QSplitter*>(QStringLiteral("RxSplitter1"));
+    QCOMPARE(splitter->sizes().value(0), 120);
+    QCOMPARE(window_->viewer()->font().pointSize(), 9);
+    QVERIFY(window_->displaySettings().gu_shi);
+    QVERIFY(window_->displaySettings().qimen_jx);
+    QVERIFY(window_->displaySettings().luo_gong);
+  }
+
+  void layoutIsStoredAtCloseAndWinsOverTheStartValues() {
+    // A start value in the private profile ...
+    kelvari::ReplaceFileAtomically(dir_ / "config" / "Kelvari" / "TESSLI", "[TForm1]\r\nTV_WIDTH=150\r\n");
+    window_ = std::make_unique<TForm1>(dir_);
+    window_->show();
+    auto* splitter = window_->findChild<QSplitter*>(QStringLiteral("RxSplitter1"));
+    QCOMPARE(splitter->sizes().value(0), 150);
+    // ... loses to what the layout file remembers from the last run.
+    splitter->setSizes({230, 600});
+    window_->viewer()->SetColor(QColor(QStringLiteral("#fff8e0")));
+    window_->close();
+    window_ = std::make_unique<TForm1>(dir_);
+    window_->show();
+    splitter = window_->findChild<QSplitter*>(QStringLiteral("RxSplitter1"));
+    QCOMPARE(splitter->sizes().value(0), 230);
+    QCOMPARE(window_->viewer()->Color(), QColor(QStringLiteral("#fff8e0")));
+  }
+
+  void findByMainHexagramAndF3() {
+    CaseTree* tree = window_->tree();
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0)->child(0));
+    QTest::keyClick(window_.get(), Qt::Key_F3);  // no criteria yet: nothing happens
+    QCOMPARE(LeafText(tree->currentItem()), QStringLiteral("问婚一"));
+    // Base hexagram 乾为天: the first match from the top, then F3 goes on to
+    // the next one (Qi Men cases included), and stays at the last.
+    window_->FindWith({"11111163", "", ""});
+    QCOMPARE(LeafText(tree->currentItem()), QStringLiteral("问婚一"));
+    QTest::keyClick(window_.get(), Qt::Key_F3);
+    QCOMPARE(LeafText(tree->currentItem()), QStringLiteral("问婚二"));
+    QTest::keyClick(window_.get(), Qt::Key_F3);
+    QCOMPARE(LeafText(tree->currentItem()), QStringLiteral("奇门婚"));
+    QTest::keyClick(window_.get(), Qt::Key_F3);
+    QCOMPARE(LeafText(tree->currentItem()), QStringLiteral("奇门婚"));
+    // Only a ju: only Qi Men cases with that ju prefix.
+    window_->FindWith({"", "", Gbk("阳一局")});
+    QCOMPARE(LeafText(tree->currentItem()), QStringLiteral("奇门婚"));
+    // The changed hexagram of 坤为地 with its top line moving.
+    window_->FindWith({"", "10000011", ""});
+    QCOMPARE(LeafText(tree->currentItem()), QStringLiteral("问财"));
+    // No match leaves the selection.
+    window_->FindWith({"", "", Gbk("阴九局")});
+    QCOMPARE(LeafText(tree->currentItem()), QStringLiteral("问财"));
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
