@@ -2,10 +2,10 @@
 
 namespace kelvari::sixline {
 
-std::optional<SaveRefusal> CheckSave(bool qimen_mode, bool ju_charted, std::string_view subject,
+std::optional<SaveRefusal> CheckSave(bool qimen_mode, bool ju_charted, bool subject_empty,
                                      bool text_empty) {
   if (qimen_mode && !ju_charted) return SaveRefusal::kNoJu;
-  if (subject.empty() || text_empty) return SaveRefusal::kEmptySubjectOrText;
+  if (subject_empty || text_empty) return SaveRefusal::kEmptySubjectOrText;
   return std::nullopt;
 }
 

@@ -3,7 +3,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 // The case editor's checks before a save and the texts of its message boxes
 // (all in code page 936, every box captioned MessageCaption()).
@@ -17,7 +16,7 @@ enum class SaveRefusal {
 // The first check a save fails, in this order: in Qi Men mode a chart must
 // have been computed; then neither the subject nor the text may be empty.
 // Nothing when the save may go on.
-std::optional<SaveRefusal> CheckSave(bool qimen_mode, bool ju_charted, std::string_view subject,
+std::optional<SaveRefusal> CheckSave(bool qimen_mode, bool ju_charted, bool subject_empty,
                                      bool text_empty);
 // "请在时间设置里选择您要的奇门局数!" or "主题和内容不能为空!".
 std::string SaveRefusalMessage(SaveRefusal refusal);

@@ -68,6 +68,28 @@ std::vector<std::string> LinesOfCaseText(std::string_view text) {
   return lines;
 }
 
+std::string CaseTextOfBoxText(std::string_view box_text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t i = 0; i <= box_text.size(); ++i) {
+    if (i == box_text.size() || box_text[i] == '\n') {
+      lines.emplace_back(box_text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return CaseTextOfLines(lines);
+}
+
+std::string BoxTextOfCaseText(std::string_view text) {
+  std::string out;
+  const std::vector<std::string> lines = LinesOfCaseText(text);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) out += '\n';
+    out += lines[i];
+  }
+  return out;
+}
+
 EditorValues ValuesOfRecord(const store::DAray& record) {
   const store::CaseIndexRecord r = record.Decode();
   EditorValues v;

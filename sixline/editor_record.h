@@ -65,6 +65,13 @@ std::string CaseTextOfLines(const std::vector<std::string>& lines);
 // gives l back, so a text saved unchanged keeps its bytes.
 std::vector<std::string> LinesOfCaseText(std::string_view text);
 
+// The same between the text box's form (lines joined by LF) and the stored
+// form: CaseTextOfBoxText ends every line with CR LF; BoxTextOfCaseText
+// joins the stored lines by LF, so that a text shown and saved unchanged
+// keeps its bytes.
+std::string CaseTextOfBoxText(std::string_view box_text);
+std::string BoxTextOfCaseText(std::string_view text);
+
 // A stored case read back into the editor's values (each text field up to its
 // first zero byte; a category index 255 reads as -1; the ju text is the ju
 // box entry of the stored prefix, or empty for a six-line case).

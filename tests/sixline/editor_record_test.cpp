@@ -181,6 +181,13 @@ TEST(CaseText, LinesEndInCrLfAndReadBackUnchanged) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(LinesOfCaseText(c.text), c.lines);
   }
+  // The text box's own form: lines joined by LF.
+  EXPECT_EQ(CaseTextOfBoxText("甲\n\n乙"), "甲\r\n\r\n乙\r\n");
+  EXPECT_EQ(CaseTextOfBoxText("甲\n"), "甲\r\n\r\n");
+  EXPECT_EQ(BoxTextOfCaseText("甲\r\n\r\n乙\r\n"), "甲\n\n乙");
+  for (const char* box : {"甲", "甲\n", "\n乙\n\n", "一\n二"}) {
+    EXPECT_EQ(BoxTextOfCaseText(CaseTextOfBoxText(box)), box);
+  }
   for (const std::vector<std::string>& lines :
        std::vector<std::vector<std::string>>{{"甲"}, {"甲", ""}, {"", "乙", ""}, {""}}) {
     EXPECT_EQ(LinesOfCaseText(CaseTextOfLines(lines)), lines);
@@ -199,12 +206,12 @@ TEST(CategoryEntryOf, PrefersTheStoredIndexThenTheText) {
 }
 
 TEST(CheckSave, RefusesInOrder) {
-  EXPECT_EQ(CheckSave(false, false, "主题", false), std::nullopt);
-  EXPECT_EQ(CheckSave(true, true, "主题", false), std::nullopt);
-  EXPECT_EQ(CheckSave(true, false, "主题", false), SaveRefusal::kNoJu);
-  EXPECT_EQ(CheckSave(true, false, "", true), SaveRefusal::kNoJu);
-  EXPECT_EQ(CheckSave(false, false, "", false), SaveRefusal::kEmptySubjectOrText);
-  EXPECT_EQ(CheckSave(false, false, "主题", true), SaveRefusal::kEmptySubjectOrText);
+  EXPECT_EQ(CheckSave(false, false, false, false), std::nullopt);
+  EXPECT_EQ(CheckSave(true, true, false, false), std::nullopt);
+  EXPECT_EQ(CheckSave(true, false, false, false), SaveRefusal::kNoJu);
+  EXPECT_EQ(CheckSave(true, false, true, true), SaveRefusal::kNoJu);
+  EXPECT_EQ(CheckSave(false, false, true, false), SaveRefusal::kEmptySubjectOrText);
+  EXPECT_EQ(CheckSave(false, false, false, true), SaveRefusal::kEmptySubjectOrText);
   EXPECT_EQ(SaveRefusalMessage(SaveRefusal::kNoJu), "请在时间设置里选择您要的奇门局数!");
   EXPECT_EQ(SaveRefusalMessage(SaveRefusal::kEmptySubjectOrText), "主题和内容不能为空!");
   EXPECT_EQ(MessageCaption(), "信息框");
