@@ -26,6 +26,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class CaseTree;
+namespace kelvari::mainwin {
+class ChartPanel;
+class HeaderBar;
+}  // namespace kelvari::mainwin
 class TBigText;
 
 // The main window: class name "TForm1", title "Kelvari". Other windows and a
@@ -70,6 +74,8 @@ class TForm1 : public QMainWindow {
 
   CaseTree* tree() const { return tree_; }
   TBigText* viewer() const { return viewer_; }
+  kelvari::mainwin::ChartPanel* chartPanel() const { return chart_area_; }
+  kelvari::mainwin::HeaderBar* headerBar() const { return header_area_; }
   kelvari::store::CaseStore& store() { return store_; }
   // The record of the case shown, when one is.
   const std::optional<kelvari::store::DAray>& currentCase() const { return current_; }
@@ -128,6 +134,7 @@ class TForm1 : public QMainWindow {
   void ShowAbout();
 
   void ApplyStartSettings();
+  void SetChartPanelHeight(int height);
   void RestoreLayout();
   void StoreLayout();
   void CreatePopupMenus();
@@ -147,8 +154,8 @@ class TForm1 : public QMainWindow {
   QSplitter* splitter_ = nullptr;
   CaseTree* tree_ = nullptr;
   TBigText* viewer_ = nullptr;
-  QWidget* chart_area_ = nullptr;
-  QWidget* header_area_ = nullptr;
+  kelvari::mainwin::ChartPanel* chart_area_ = nullptr;
+  kelvari::mainwin::HeaderBar* header_area_ = nullptr;
   std::optional<kelvari::store::DAray> current_;
   QTreeWidgetItem* shown_leaf_ = nullptr;
   bool kind_is_qimen_ = false;

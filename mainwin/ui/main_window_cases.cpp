@@ -9,6 +9,7 @@
 #include "base/ui/qt_text.h"
 #include "mainwin/case_statistics.h"
 #include "mainwin/ui/case_tree.h"
+#include "mainwin/ui/chart_panel.h"
 #include "mainwin/ui/find_dlg.h"
 #include "mainwin/ui/main_window.h"
 #include "mainwin/ui/msg_dlg.h"
@@ -20,6 +21,34 @@ using kelvari::store::DAray;
 namespace {
 
 const QString kBoxCaption = QStringLiteral("信息框");
+
+namespace field = kelvari::store::field;
+
+kelvari::mainwin::CaseHeaderView HeaderOf(const DAray& r) {
+  kelvari::mainwin::CaseHeaderView h;
+  h.gregorian = r.Text(field::kGregorianOffset, field::kGregorianWidth);
+  h.lunar = r.Text(field::kLunarOffset, field::kLunarWidth);
+  h.asker = r.Text(field::kAskerOffset, field::kAskerWidth);
+  h.interpreter = r.Text(field::kInterpreterOffset, field::kInterpreterWidth);
+  h.category = r.Text(field::kCategoryOffset, field::kCategoryWidth);
+  h.subject = r.Text(field::kSubjectOffset, field::kSubjectWidth);
+  h.casting_method = r.Text(field::kMethodOffset, field::kMethodWidth);
+  return h;
+}
+
+void ShowChartOf(kelvari::mainwin::ChartPanel& panel, const DAray& r) {
+  const kelvari::store::CaseIndexRecord d = r.Decode();
+  if (r.kind() != kelvari::store::kKindSixLine) {
+    panel.ShowQimenCase({HeaderOf(r), d.ju_prefix});
+    return;
+  }
+  kelvari::mainwin::SixLineCaseView v;
+  v.header = HeaderOf(r);
+  v.gua_code = d.gua_code;
+  v.name = d.gua_name;
+  for (size_t k = 0; k < 6; ++k) v.moving[k] = d.moving_flags[k] == 1;
+  panel.ShowSixLineCase(v);
+}
 
 bool ContainsCaseFileSuffix(const QByteArray& text) {
   return text.toUpper().contains(".TSD");
@@ -42,6 +71,7 @@ void TForm1::ShowSelection() {
     if (item != shown_leaf_) {
       current_ = *CaseTree::RecordOf(item);
       shown_leaf_ = item;
+      ShowChartOf(*chart_area_, *current_);
       viewer_->LoadFromFile(program_dir_ / std::string(kelvari::store::kContentFileName),
                             current_->text_offset(), current_->text_length());
     }
@@ -50,10 +80,12 @@ void TForm1::ShowSelection() {
   }
   QTreeWidgetItem* root = CaseTree::RootOf(item);
   kind_is_qimen_ = root != nullptr && root == tree_->qimenRoot();
+  chart_area_->SetKind(kind_is_qimen_);
 }
 
 void TForm1::ClearShownCase() {
   shown_leaf_ = nullptr;
+  chart_area_->ClearDisplay();
   viewer_->Clear();
 }
 

@@ -195,7 +195,8 @@ class MainWindowTest : public QObject {
   }
 
   void defaultsWithoutSettingsFiles() {
-    QCOMPARE(window_->tree()->parentWidget()->findChild<QWidget*>(QStringLiteral("Panel2"))->height(), 180);
+    // 180 pixels, or more when the chart's cells need it.
+    QVERIFY(window_->findChild<QWidget*>(QStringLiteral("Panel2"))->height() >= 180);
     auto* splitter = window_->findChild<QSplitter*>(QStringLiteral("RxSplitter1"));
     QCOMPARE(splitter->sizes().value(0), 120);
     QCOMPARE(window_->viewer()->font().pointSize(), 9);
