@@ -4,9 +4,9 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libsodium-dev fonts-noto-cjk)
+          libbenchmark-dev libsodium-dev fonts-noto-cjk poppler-utils)
 if [ "${1:-}" = "--dev" ]; then
-  packages+=(xvfb xauth xdotool imagemagick afl++ poppler-utils)
+  packages+=(xvfb xauth xdotool imagemagick afl++)
 fi
 
 missing=()

@@ -1,9 +1,13 @@
 #include "app/ui/startup.h"
 
 #include <QMessageBox>
+#include <QPrinter>
 #include <QMetaObject>
 #include <QTimer>
 
+#include <memory>
+
+#include "almanac/ui/date_window.h"
 #include "app/ui/instance_channel.h"
 #include "app/ui/kelvari_application.h"
 #include "app/ui/password_gate.h"
@@ -11,6 +15,7 @@
 #include "base/io_error.h"
 #include "base/program_dir.h"
 #include "mainwin/ui/main_window.h"
+#include "print/ui/prt_view.h"
 
 namespace kelvari::app {
 
@@ -41,6 +46,21 @@ int RunStartup(KelvariApplication& app, const QByteArray& pending) {
   InstanceServer server([&main_window](const QByteArray& text) { return main_window.HandOver(text); });
   server.Listen(socket_path);
   main_window.showMaximized();
+
+  // The windows that live for the whole run, in their order. A solar-term
+  // table that exists but cannot be read leaves the program unable to tell
+  // any moment: the user is told and the program ends.
+  std::unique_ptr<TFDate> date_window;
+  try {
+    date_window = std::make_unique<TFDate>(dir);
+  } catch (const IoError&) {
+    KelvariApplication::ShowErrorBox();
+    return 1;
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  TFPrtView qimen_report(&printer);
+  TFPrtView2 sixline_report(&printer);
+  main_window.SetLongLivedWindows({date_window.get(), &qimen_report, &sixline_report, &printer});
 
   if (!pending.isEmpty()) {
     main_window.SetPendingPath(pending);

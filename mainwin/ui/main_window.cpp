@@ -1,13 +1,17 @@
 #include "mainwin/ui/main_window.h"
 
 #include <QAction>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPrintDialog>
 #include <QSplitter>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "almanac/ui/date_window.h"
 #include "app/ui/safe_links.h"
 #include "app/ui/splash.h"
 #include "app/ui/password_gate.h"
@@ -165,13 +169,24 @@ void TForm1::CountCases() {}
 void TForm1::SaveAs() {}
 void TForm1::ImportCase() {}
 void TForm1::ExportCase() {}
-void TForm1::PrinterSetup() {}
+void TForm1::PrinterSetup() {
+  if (windows_.printer == nullptr) return;
+  QPrintDialog dialog(windows_.printer, this);
+  dialog.setWindowTitle(QStringLiteral("打印设置"));
+  dialog.exec();
+}
 void TForm1::PreviewAndPrint() {}
-void TForm1::ShowCalendar() {}
+void TForm1::ShowCalendar() {
+  if (windows_.date != nullptr) windows_.date->showPerpetualCalendar();
+}
 void TForm1::ShowHexagramTable() {}
 void TForm1::ShowAddressBook() {}
 void TForm1::ShowOptions() {}
-void TForm1::ShowHelp() {}
+void TForm1::ShowHelp() {
+  // The user guide is the program's own page in the program directory.
+  const QString page = QString::fromStdString((program_dir_ / "Tessly.html").string());
+  QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+}
 void TForm1::ContactAuthor() { kelvari::app::OpenSafeLink(kelvari::app::StartupLinks().mail_address); }
 void TForm1::ShowHomePage() { kelvari::app::OpenSafeLink(kelvari::app::StartupLinks().home_page); }
 void TForm1::ShowAbout() {

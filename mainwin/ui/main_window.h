@@ -8,6 +8,10 @@
 #include <map>
 
 class QAction;
+class QPrinter;
+class TFDate;
+class TFPrtView;
+class TFPrtView2;
 class QMenu;
 class QSplitter;
 class QToolBar;
@@ -39,6 +43,16 @@ class TForm1 : public QMainWindow {
 
   // Restores the window from the minimised state and brings it to the front.
   void Wake();
+
+  // The windows that live for the whole run, created by the start-up after
+  // this window, in their order.
+  struct LongLivedWindows {
+    TFDate* date = nullptr;
+    TFPrtView* qimen_report = nullptr;
+    TFPrtView2* sixline_report = nullptr;
+    QPrinter* printer = nullptr;  // shared by the printer set-up and both reports
+  };
+  void SetLongLivedWindows(const LongLivedWindows& w) { windows_ = w; }
 
   // The command of the given caption (the menus' and tool bar's actions).
   QAction* command(const QString& caption) const;
@@ -76,6 +90,7 @@ class TForm1 : public QMainWindow {
   std::filesystem::path program_dir_;
   QByteArray pending_path_;
   std::map<QString, QAction*> commands_;
+  LongLivedWindows windows_;
   QMenu* user_menu_ = nullptr;
   QToolBar* tool_bar_ = nullptr;
   QSplitter* splitter_ = nullptr;

@@ -1,0 +1,147 @@
+#ifndef KELVARI_ALMANAC_UI_DATE_WINDOW_H_
+#define KELVARI_ALMANAC_UI_DATE_WINDOW_H_
+
+#include <QDialog>
+#include <QFrame>
+#include <QString>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "almanac/calendar_clock.h"
+#include "almanac/moment.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QStatusBar;
+class QToolButton;
+class TRavoCal;
+
+// The tool bar panel of the time-setting window: the navigation buttons at
+// its sides and its caption (the displayed year) in the middle. A click on
+// the panel outside its buttons emits clicked().
+class TFDatePanel : public QFrame {
+  Q_OBJECT
+
+ public:
+  explicit TFDatePanel(QWidget* parent = nullptr);
+  QString caption() const;
+  void setCaption(const QString& caption);
+  // Where the caption stands (the year chooser opens over it).
+  QRect captionRect() const;
+  QLabel* captionLabel() const { return caption_; }
+
+ signals:
+  void clicked();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  QLabel* caption_;
+};
+
+// The time-setting window "时间设置" (also the perpetual calendar "万年历"):
+// the one window in which the moment of a case is chosen. Created once for
+// the whole run and opened modally by every user; its date, hour and year
+// chooser persist between openings.
+//
+// After it closes with "确定" (exec() returns Accepted) callers read
+//  - gregorianText(): "公历: Y年, M月, D日, H时" and lunarText():
+//    "阴历: 年柱年, 月柱月, 日柱日, 时柱时(空亡空)" in code page 936 (the text
+//    after the first ':' is what a case stores, almanac::StatusValue);
+//  - ca()->model().JuShu(): the ju of the selected day (bytes), or
+//    ca()->juShu() as a QString;
+//  - ca()->year(), month(), day(), hour(), min(), lYear(), lMonth(), lDay().
+// Callers may set ca()->setHour() and ca()->setMin() (the moment against which
+// solar terms are compared) before opening it. The pattern search steps it
+// with refreshTimeTexts(hour), nextDate() and preDate().
+class TFDate : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `program_dir` holds JieQi2.DAT; `clock` tells today and the hour (the
+  // system clock when empty). Throws kelvari::IoError when the term file
+  // exists but cannot be read.
+  explicit TFDate(const std::filesystem::path& program_dir, QWidget* parent = nullptr,
+                  kelvari::almanac::Clock clock = {});
+  ~TFDate() override;
+
+  // The window created for this run (the last one constructed and not yet
+  // destroyed), or nullptr.
+  static TFDate* instance();
+
+  TRavoCal* ca() const { return ca_; }
+
+  // The clock hour of the chosen moment (0..23) as the status texts show it.
+  int hour() const { return hour_; }
+
+  // Recomputes the tool bar caption and both status texts; with an hour
+  // (0..23) that hour becomes the moment's hour first. The calendar's own
+  // Hour and Min, which decide the solar term and the ju, are left alone.
+  void refreshTimeTexts(std::optional<int> hour = std::nullopt);
+
+  // The day after / before the calendar's date (crossing months and years);
+  // the calendar rebuilds and the texts are recomputed. False, and nothing
+  // moves, at the end of the tables.
+  bool nextDate();
+  bool preDate();
+
+  // Sets the calendar to today (or the nearest day the tables cover) and
+  // recomputes the texts; the hour stays.
+  void setCalendarToToday();
+
+  // The two status texts in code page 936, with their leading labels.
+  const std::string& gregorianText() const { return info_.gregorian_text; }
+  const std::string& lunarText() const { return info_.lunar_text; }
+  // Everything computed for the moment shown (pillars, void, term, ju).
+  const kelvari::almanac::MomentInfo& momentInfo() const { return info_; }
+  // Status panel 0 or 1 as shown.
+  QString statusText(int panel) const;
+
+  // Whether JieQi2.DAT existed when the window was created.
+  bool hasTermTable() const { return term_flag_; }
+
+  // The main window's perpetual-calendar command: the caption becomes (and
+  // stays) "万年历" and the window is shown modally.
+  int showPerpetualCalendar();
+
+  // The message shown where the tables end.
+  static QString tableEndMessage();
+
+ protected:
+  // Enter confirms the chosen day, as a double click does.
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void createToolBar();
+  void createHourMenu();
+  void nextYearClicked();
+  void prevYearClicked();
+  void nextMonthClicked();
+  void prevMonthClicked();
+  void panelClicked();
+  void yearChosen(int index);
+  void timeClicked();
+  void hourChosen(QAction* action);
+  void termsClicked();
+  void showTableEnd();
+
+  std::filesystem::path program_dir_;
+  kelvari::almanac::Clock clock_;
+  bool term_flag_ = false;
+  int hour_ = 0;
+  kelvari::almanac::MomentInfo info_;
+
+  TRavoCal* ca_ = nullptr;
+  TFDatePanel* panel_ = nullptr;
+  QComboBox* year_chooser_ = nullptr;
+  QMenu* hour_menu_ = nullptr;
+  QStatusBar* status_bar_ = nullptr;
+  QLabel* panels_[2] = {nullptr, nullptr};
+};
+
+#endif  // KELVARI_ALMANAC_UI_DATE_WINDOW_H_

@@ -1,0 +1,256 @@
+#include "qimen/search.h"
+
+#include <algorithm>
+
+#include "almanac/lunar_calendar.h"
+#include "almanac/pillars.h"
+#include "almanac/sexagenary.h"
+
+namespace kelvari::qimen {
+namespace {
+
+long DayNumber(const almanac::CivilDate& d) { return almanac::DaysFromCivil(d.year, d.month, d.day); }
+
+bool HasCompleteBlock(const almanac::TermTable& terms, int year) {
+  const almanac::YearTerms* block = terms.Year(year);
+  return block != nullptr && static_cast<int>(block->size()) == almanac::kTermsPerYear;
+}
+
+// The ju of each day as the calendar finds it, kept from day to day: the
+// block of the year and the governing term of the month are looked up when
+// the month changes, and the three terms a day of that month can fall in
+// (before its section term, between its two terms, after its middle term)
+// are named once per month.
+class JuCursor {
+ public:
+  JuCursor(const almanac::TermTable& terms, int term_hour, int term_minute)
+      : terms_(terms), hc_(term_hour), mi_(term_minute) {}
+
+  // The ju index of the day, or nothing when the calendar names no ju.
+  std::optional<int> At(const almanac::CivilDate& d, int day_index) {
+    if (d.year != year_ || d.month != month_) Enter(d.year, d.month);
+    if (block_ == nullptr || governing_ < 0) return std::nullopt;
+    const almanac::YearTerms& b = *block_;
+    const size_t c = static_cast<size_t>(governing_);
+    int part = 2;
+    if (almanac::IsBeforeTerm(d.day, hc_, mi_, b[c])) {
+      part = 0;
+    } else if (c + 1 >= b.size() || almanac::IsBeforeTerm(d.day, hc_, mi_, b[c + 1])) {
+      part = 1;
+    }
+    auto& ju = ju_by_part_[static_cast<size_t>(part)];
+    if (!ju) {
+      const std::string term = almanac::CurrentTerm(b, d.month, d.day, hc_, mi_);
+      ju = std::array<int, 3>{almanac::JuNumber(term, 1), almanac::JuNumber(term, 2),
+                              almanac::JuNumber(term, 3)};
+    }
+    return JuIndexOfNumber((*ju)[static_cast<size_t>(almanac::DayPeriodOfIndex(day_index) - 1)]);
+  }
+
+ private:
+  void Enter(int year, int month) {
+    if (year != year_) block_ = terms_.Year(year);
+    year_ = year;
+    month_ = month;
+    governing_ = -1;
+    ju_by_part_ = {};
+    if (block_ == nullptr) return;
+    for (size_t i = 0; i < block_->size(); ++i) {
+      if ((*block_)[i].month >= month) {
+        governing_ = static_cast<int>(i);
+        break;
+      }
+    }
+  }
+
+  const almanac::TermTable& terms_;
+  const int hc_, mi_;
+  int year_ = 0, month_ = 0;
+  const almanac::YearTerms* block_ = nullptr;
+  int governing_ = -1;
+  std::array<std::optional<std::array<int, 3>>, 3> ju_by_part_{};
+};
+
+almanac::CivilDate NextDay(almanac::CivilDate d) {
+  if (d.day < almanac::DaysInMonth(d.year, d.month)) {
+    ++d.day;
+  } else if (d.month < 12) {
+    ++d.month;
+    d.day = 1;
+  } else {
+    ++d.year;
+    d.month = 1;
+    d.day = 1;
+  }
+  return d;
+}
+
+almanac::CivilDate PreviousDay(almanac::CivilDate d) {
+  if (d.day > 1) {
+    --d.day;
+  } else if (d.month > 1) {
+    --d.month;
+    d.day = almanac::DaysInMonth(d.year, d.month);
+  } else {
+    --d.year;
+    d.month = 12;
+    d.day = 31;
+  }
+  return d;
+}
+
+almanac::Moment MomentOf(const almanac::CivilDate& d, int hour, const almanac::Moment& start) {
+  return almanac::Moment{d.year, d.month, d.day, hour, start.term_hour, start.term_minute};
+}
+
+}  // namespace
+
+ChartCache::ChartCache() : entries_(static_cast<size_t>(kJuCount) * 60) {
+  for (int ju = 0; ju < kJuCount; ++ju) {
+    for (int hour = 0; hour < 60; ++hour) {
+      Entry& e = entries_[Slot(ju, hour)];
+      e.chart = ChartForHour(ju, hour);
+      e.fixed = DetectPatterns(e.chart, PillarsOfIndices(-1, -1, -1, hour), e.chart.inputs.decade)
+                    .Names();
+      e.geng = GengFactsOf(e.chart);
+    }
+  }
+}
+
+const ChartCache& ChartCache::Instance() {
+  static const ChartCache cache;
+  return cache;
+}
+
+std::optional<PatternSet> WantedPatterns(const std::vector<std::string>& names) {
+  PatternSet s = 0;
+  for (const std::string& name : names) {
+    auto p = PatternOfName(name);
+    if (!p) return std::nullopt;
+    s |= PatternBit(*p);
+  }
+  return s;
+}
+
+std::array<int, 12> PeriodOrder(bool backward) {
+  if (backward) return {21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1, 23};
+  return {23, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21};
+}
+
+std::optional<DayRange> ChartableRange(const almanac::TermTable& terms, const almanac::CivilDate& day) {
+  const almanac::CivilDate lunar_first = almanac::FirstLunarDate();
+  const almanac::CivilDate lunar_last = almanac::LastLunarDate();
+  const long z = DayNumber(day);
+  if (z < DayNumber(lunar_first) || z > DayNumber(lunar_last)) return std::nullopt;
+  if (!HasCompleteBlock(terms, day.year)) return std::nullopt;
+  int lo = day.year;
+  int hi = day.year;
+  while (lo > terms.first_year() && HasCompleteBlock(terms, lo - 1)) --lo;
+  while (hi < terms.last_year() && HasCompleteBlock(terms, hi + 1)) ++hi;
+  DayRange r;
+  const almanac::CivilDate year_first{lo, 1, 1};
+  const almanac::CivilDate year_last{hi, 12, 31};
+  r.first = DayNumber(year_first) > DayNumber(lunar_first) ? year_first : lunar_first;
+  r.last = DayNumber(year_last) < DayNumber(lunar_last) ? year_last : lunar_last;
+  return r;
+}
+
+SearchResult SearchPatterns(const almanac::TermTable& terms, const SearchRequest& request,
+                            const ProgressFn& progress) {
+  const ChartCache& cache = ChartCache::Instance();
+  const almanac::Moment& start = request.start;
+  SearchResult result;
+  result.moment = start;
+  almanac::CivilDate day{start.year, start.month, start.day};
+  if (!almanac::IsValidDate(day.year, day.month, day.day)) return result;
+  const std::optional<DayRange> range = ChartableRange(terms, day);
+  if (!range) return result;
+  const long first = DayNumber(range->first);
+  const long last = DayNumber(range->last);
+
+  const PatternSet wanted = request.wanted;
+  // Rules that read the year, month or day pillar run only when they can
+  // change the answer; the year and month pillars (the costly ones) only when
+  // a wanted name reads them.
+  const PatternSet day_bound = DayBoundPatterns();
+  const bool day_rules = wanted == 0 || (wanted & day_bound) != 0;
+  const bool year_month_rules = wanted == 0 || (wanted & YearMonthPatterns()) != 0;
+
+  const std::array<int, 12> order = PeriodOrder(request.backward);
+  std::array<int, 12> order_branch{};
+  for (size_t k = 0; k < order.size(); ++k) order_branch[k] = almanac::HourBranch(order[k]);
+
+  JuCursor ju_cursor(terms, start.term_hour, start.term_minute);
+  long z = DayNumber(day);
+  int day_index = almanac::DayCycleIndex(day.year, day.month, day.day);
+  for (;;) {
+    const std::optional<int> ju = ju_cursor.At(day, day_index);
+    if (ju) {
+      int year_pillar = -1, month_pillar = -1;
+      if (year_month_rules) {
+        const almanac::YearTerms* block = terms.Year(day.year);
+        auto ym = almanac::TermPillars(*block, day.year, day.month, day.day, start.term_hour,
+                                       start.term_minute);
+        if (ym) {
+          year_pillar = almanac::PillarIndex(ym->year).value_or(-1);
+          month_pillar = almanac::PillarIndex(ym->month).value_or(-1);
+        }
+      }
+      MomentPillars pillars = PillarsOfIndices(year_pillar, month_pillar, day_index, -1);
+      // The day's 子 hour: 甲子 on 甲 and 己 days, 丙子 on 乙 and 庚 days, ...;
+      // the later hours follow it through the cycle.
+      const int zi_hour = 12 * (day_index % 10 % 5);
+      for (size_t k = 0; k < order.size(); ++k) {
+        const int hour_pillar = (zi_hour + order_branch[k] - 1) % 60;
+        PatternSet names;
+        if (day_rules) {
+          pillars.hour_pillar = hour_pillar;
+          pillars.hour_stem = GeStemOfPillar(hour_pillar);
+          pillars.hour_texts = uint64_t{1} << hour_pillar;
+          names = cache.NamesAt(*ju, pillars);
+        } else {
+          names = cache.FixedNames(*ju, hour_pillar);
+        }
+        ++result.moments_tested;
+        if (NamesMatch(names, wanted)) {
+          result.outcome = SearchOutcome::kFound;
+          result.moment = MomentOf(day, order[k], start);
+          return result;
+        }
+      }
+    } else {
+      result.moments_tested += static_cast<long>(order.size());
+    }
+    result.moment = MomentOf(day, order.back(), start);
+    if (progress && !progress(SearchProgress{result.moment, result.moments_tested})) {
+      result.outcome = SearchOutcome::kCancelled;
+      return result;
+    }
+    if (request.backward) {
+      if (z <= first) break;
+      --z;
+      day = PreviousDay(day);
+      day_index = day_index == 0 ? 59 : day_index - 1;
+    } else {
+      if (z >= last) break;
+      ++z;
+      day = NextDay(day);
+      day_index = day_index == 59 ? 0 : day_index + 1;
+    }
+  }
+  result.outcome = SearchOutcome::kRangeEnd;
+  return result;
+}
+
+bool MomentMatchesFromScratch(const almanac::TermTable& terms, const almanac::Moment& moment,
+                              const std::vector<std::string>& wanted_names) {
+  const almanac::MomentInfo info = almanac::DescribeMoment(&terms, moment);
+  const std::string pillar_text = almanac::StatusValue(info.lunar_text);
+  const std::optional<QimenChart> chart = ChartFromMoment(info.ju, pillar_text);
+  if (!chart) return false;
+  const PatternLists lists =
+      FindPatterns(*chart, pillar_text, almanac::DecadeName(chart->inputs.decade));
+  return MomentMatches(lists, wanted_names);
+}
+
+}  // namespace kelvari::qimen

@@ -1,0 +1,308 @@
+#include "qimen/search.h"
+
+#include <gtest/gtest.h>
+
+#include "almanac/lunar_calendar.h"
+#include "almanac/pillars.h"
+#include "almanac/sexagenary.h"
+#include "base/encoding.h"
+#include "qimen/pillar_text.h"
+#include "support/term_fixture.h"
+
+namespace kelvari::qimen {
+namespace {
+
+using almanac::CivilDate;
+using almanac::Moment;
+
+constexpr int kFirstYear = 1999;
+constexpr int kLastYear = 2002;
+
+long Day(const CivilDate& d) { return almanac::DaysFromCivil(d.year, d.month, d.day); }
+CivilDate DateOf(long z) { return almanac::CivilFromDays(z); }
+
+PatternSet Want(std::initializer_list<const char*> names) {
+  PatternSet s = 0;
+  for (const char* n : names) s |= PatternBit(*PatternOfName(n));
+  return s;
+}
+
+// The names of a moment the way the time window finds them, from its texts.
+PatternSet SlowNames(const almanac::TermTable& table, const Moment& m) {
+  const almanac::MomentInfo info = almanac::DescribeMoment(&table, m);
+  const std::string text = almanac::StatusValue(info.lunar_text);
+  auto chart = ChartFromMoment(info.ju, text);
+  if (!chart) return 0;
+  PatternLists lists = FindPatterns(*chart, text, almanac::DecadeName(chart->inputs.decade));
+  PatternSet s = 0;
+  for (const auto* list : {&lists.auspicious, &lists.inauspicious}) {
+    for (const auto& e : *list) s |= PatternBit(*PatternOfName(EntryName(e)));
+  }
+  return s;
+}
+
+class SearchTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    bytes_ = new std::string(testing::TermFileBytes(kFirstYear, kLastYear));
+    table_ = new almanac::TermTable(*bytes_);
+  }
+  static void TearDownTestSuite() {
+    delete table_;
+    delete bytes_;
+  }
+
+  // Every moment of the table, checked one by one: names[day][hour / 2]
+  // for the calendar's hour and minute (hc, mi).
+  struct Walk {
+    long first;
+    std::vector<std::array<PatternSet, 24>> names;
+  };
+  static const Walk& WalkAt(int hc, int mi) {
+    static std::map<std::pair<int, int>, Walk> walks;
+    auto it = walks.find({hc, mi});
+    if (it != walks.end()) return it->second;
+    Walk w;
+    w.first = Day({kFirstYear, 1, 1});
+    for (long z = w.first; z <= Day({kLastYear, 12, 31}); ++z) {
+      CivilDate d = DateOf(z);
+      std::array<PatternSet, 24> row{};
+      for (int h = 1; h <= 23; h += 2) {
+        row[static_cast<size_t>(h)] = SlowNames(*table_, Moment{d.year, d.month, d.day, h, hc, mi});
+      }
+      w.names.push_back(row);
+    }
+    return walks.emplace(std::make_pair(hc, mi), std::move(w)).first->second;
+  }
+
+  // What the search must answer, stepping the moments one by one.
+  static SearchResult Expected(const Walk& w, PatternSet wanted, const Moment& start, bool backward) {
+    SearchResult r;
+    r.moment = start;
+    const long last = w.first + static_cast<long>(w.names.size()) - 1;
+    long z = Day({start.year, start.month, start.day});
+    if (z < w.first || z > last) return r;
+    for (;; z += backward ? -1 : 1) {
+      if (z < w.first || z > last) break;
+      const CivilDate d = DateOf(z);
+      for (int h : PeriodOrder(backward)) {
+        ++r.moments_tested;
+        r.moment = Moment{d.year, d.month, d.day, h, start.term_hour, start.term_minute};
+        if (NamesMatch(w.names[static_cast<size_t>(z - w.first)][static_cast<size_t>(h)], wanted)) {
+          r.outcome = SearchOutcome::kFound;
+          return r;
+        }
+      }
+    }
+    r.outcome = SearchOutcome::kRangeEnd;
+    return r;
+  }
+
+  static std::string* bytes_;
+  static almanac::TermTable* table_;
+};
+std::string* SearchTest::bytes_ = nullptr;
+almanac::TermTable* SearchTest::table_ = nullptr;
+
+std::string Describe(const SearchResult& r) {
+  char buf[96];
+  std::snprintf(buf, sizeof(buf), "outcome %d at %04d-%02d-%02d h%d (%d:%02d), %ld tested",
+                static_cast<int>(r.outcome), r.moment.year, r.moment.month, r.moment.day,
+                r.moment.hour, r.moment.term_hour, r.moment.term_minute, r.moments_tested);
+  return buf;
+}
+
+bool Same(const SearchResult& a, const SearchResult& b) {
+  return a.outcome == b.outcome && a.moment.year == b.moment.year &&
+         a.moment.month == b.moment.month && a.moment.day == b.moment.day &&
+         a.moment.hour == b.moment.hour && a.moment.term_hour == b.moment.term_hour &&
+         a.moment.term_minute == b.moment.term_minute && a.moments_tested == b.moments_tested;
+}
+
+TEST(SearchOrder, PeriodsOfADay) {
+  EXPECT_EQ(PeriodOrder(false), (std::array<int, 12>{23, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21}));
+  EXPECT_EQ(PeriodOrder(true), (std::array<int, 12>{21, 19, 17, 15, 13, 11, 9, 7, 5, 3, 1, 23}));
+}
+
+// The cached charts and the day-bound rules give every moment the names that
+// charting it from its texts gives.
+TEST_F(SearchTest, CachedChartsNameEveryMomentAsTheTimeWindowDoes) {
+  const ChartCache& cache = ChartCache::Instance();
+  for (long z = Day({2000, 1, 1}); z <= Day({2000, 12, 31}); ++z) {
+    const CivilDate d = DateOf(z);
+    for (int h = 1; h <= 23; h += 2) {
+      const Moment m{d.year, d.month, d.day, h, 20, 41};
+      const almanac::MomentInfo info = almanac::DescribeMoment(table_, m);
+      const std::string text = almanac::StatusValue(info.lunar_text);
+      const MomentPillars from_text = ParsePillarText(text);
+      const MomentPillars from_indices = PillarsOfIndices(
+          almanac::PillarIndex(info.year_pillar).value_or(-1),
+          almanac::PillarIndex(info.month_pillar).value_or(-1),
+          *almanac::PillarIndex(info.day_pillar), *almanac::PillarIndex(info.hour_pillar));
+      ASSERT_EQ(from_text, from_indices) << encoding::GbkToUtf8(text);
+      const int ju = *JuIndexOfText(info.ju);
+      EXPECT_EQ(cache.Chart(ju, from_text.hour_pillar), *ChartFromMoment(info.ju, text));
+      EXPECT_EQ(cache.NamesAt(ju, from_text), SlowNames(*table_, m)) << encoding::GbkToUtf8(text);
+    }
+  }
+}
+
+// The search finds exactly what stepping the moments one by one finds, for
+// every single pattern, some combinations, starts on term days and at the
+// table's ends, both directions, and two settings of the calendar's own time.
+TEST_F(SearchTest, FindsTheFirstMatchInVisitingOrder) {
+  std::vector<PatternSet> wanted;
+  for (int p = 0; p < kPatternCount; ++p) wanted.push_back(PatternBit(p));
+  wanted.push_back(Want({"伏吟", "五不遇时"}));
+  wanted.push_back(Want({"岁格", "月格"}));
+  wanted.push_back(Want({"天显时格", "日格"}));
+  wanted.push_back(Want({"青龙回首", "门迫", "反吟"}));
+  wanted.push_back(Want({"玉女守门", "欢怡"}));
+  const CivilDate starts[] = {{1999, 1, 1},  {2000, 2, 4},   {2000, 6, 21}, {2001, 3, 20},
+                              {2001, 12, 7}, {2002, 12, 31}, {2000, 2, 29}};
+  const std::pair<int, int> times[] = {{0, 0}, {20, 41}};
+  int found = 0;
+  for (auto [hc, mi] : times) {
+    const Walk& walk = WalkAt(hc, mi);
+    for (PatternSet w : wanted) {
+      for (const CivilDate& s : starts) {
+        for (bool backward : {false, true}) {
+          const Moment start{s.year, s.month, s.day, 12, hc, mi};
+          SearchResult got = SearchPatterns(*table_, {w, start, backward}, nullptr);
+          SearchResult want = Expected(walk, w, start, backward);
+          ASSERT_TRUE(Same(got, want)) << "wanted " << w << (backward ? " backward" : " forward")
+                                       << "\n got  " << Describe(got) << "\n want " << Describe(want);
+          if (got.outcome == SearchOutcome::kFound) ++found;
+        }
+      }
+    }
+  }
+  EXPECT_GT(found, 500);  // most searches do find something
+}
+
+TEST_F(SearchTest, AMatchAtHourTwentyThreeEndsTheSearchOnTheStartDay) {
+  const Walk& walk = WalkAt(0, 0);
+  const PatternSet w = Want({"伏吟"});
+  int checked = 0;
+  for (size_t i = 0; i < walk.names.size() && checked < 5; ++i) {
+    if (!NamesMatch(walk.names[i][23], w) || !NamesMatch(walk.names[i][1], w)) continue;
+    const CivilDate d = DateOf(walk.first + static_cast<long>(i));
+    SearchResult r = SearchPatterns(*table_, {w, Moment{d.year, d.month, d.day, 10, 0, 0}, false},
+                                    nullptr);
+    EXPECT_EQ(r.outcome, SearchOutcome::kFound);
+    EXPECT_EQ((CivilDate{r.moment.year, r.moment.month, r.moment.day}), d);
+    EXPECT_EQ(r.moment.hour, 23);
+    EXPECT_EQ(r.moments_tested, 1);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 5);
+}
+
+TEST_F(SearchTest, BothPatternsMustHold) {
+  const PatternSet w = Want({"伏吟", "五不遇时"});
+  SearchResult r = SearchPatterns(*table_, {w, Moment{2000, 1, 1, 0, 0, 0}, false}, nullptr);
+  ASSERT_EQ(r.outcome, SearchOutcome::kFound);
+  EXPECT_TRUE(MomentMatchesFromScratch(*table_, r.moment, {"伏吟", "五不遇时"}));
+  EXPECT_TRUE(MomentMatchesFromScratch(*table_, r.moment, {"五不遇时"}));
+}
+
+TEST_F(SearchTest, StopsAtTheEndsOfTheTable) {
+  const PatternSet never = Want({"悖格"});
+  SearchResult fwd = SearchPatterns(*table_, {never, Moment{2002, 12, 20, 0, 8, 30}, false}, nullptr);
+  EXPECT_EQ(fwd.outcome, SearchOutcome::kRangeEnd);
+  EXPECT_EQ(fwd.moments_tested, 12 * 12);
+  EXPECT_EQ((std::array<int, 3>{fwd.moment.year, fwd.moment.month, fwd.moment.day}),
+            (std::array<int, 3>{2002, 12, 31}));
+  EXPECT_EQ(fwd.moment.hour, 21);
+  EXPECT_EQ(fwd.moment.term_hour, 8);
+  EXPECT_EQ(fwd.moment.term_minute, 30);
+
+  SearchResult back = SearchPatterns(*table_, {never, Moment{1999, 1, 3, 0, 0, 0}, true}, nullptr);
+  EXPECT_EQ(back.outcome, SearchOutcome::kRangeEnd);
+  EXPECT_EQ(back.moments_tested, 3 * 12);
+  EXPECT_EQ((std::array<int, 4>{back.moment.year, back.moment.month, back.moment.day, back.moment.hour}),
+            (std::array<int, 4>{1999, 1, 1, 23}));
+
+  // A start outside the table tests nothing.
+  SearchResult outside = SearchPatterns(*table_, {never, Moment{1998, 6, 1, 0, 0, 0}, false}, nullptr);
+  EXPECT_EQ(outside.outcome, SearchOutcome::kRangeEnd);
+  EXPECT_EQ(outside.moments_tested, 0);
+  EXPECT_EQ(SearchPatterns(*table_, {never, Moment{2000, 2, 30, 0, 0, 0}, false}, nullptr).moments_tested, 0);
+}
+
+TEST(SearchRange, AGapInTheTableEndsTheRange) {
+  std::string bytes = testing::TermFileBytes(2000, 2001) + testing::TermFileBytes(2003, 2003);
+  almanac::TermTable table(bytes);
+  auto r = ChartableRange(table, {2000, 5, 1});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->first, (CivilDate{2000, 1, 1}));
+  EXPECT_EQ(r->last, (CivilDate{2001, 12, 31}));
+  EXPECT_FALSE(ChartableRange(table, {2002, 5, 1}));
+  SearchResult s = SearchPatterns(table, {Want({"悖格"}), Moment{2001, 12, 30, 0, 0, 0}, false}, nullptr);
+  EXPECT_EQ(s.outcome, SearchOutcome::kRangeEnd);
+  EXPECT_EQ(s.moments_tested, 24);
+  // An incomplete block (a torn file) is no block.
+  std::string torn = testing::TermFileBytes(2000, 2001);
+  torn.resize(torn.size() - almanac::kTermRecordSize);
+  auto t = ChartableRange(almanac::TermTable(torn), {2000, 5, 1});
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->last, (CivilDate{2000, 12, 31}));
+}
+
+TEST(SearchRange, TheLunarTableBoundsTheRangeToo) {
+  const CivilDate last = almanac::LastLunarDate();
+  const CivilDate first = almanac::FirstLunarDate();
+  {
+    std::string bytes = testing::TermFileBytes(last.year - 1, last.year + 1);
+    almanac::TermTable table(bytes);
+    auto r = ChartableRange(table, {last.year, 6, 1});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->last, last);
+    EXPECT_FALSE(ChartableRange(table, {last.year + 1, 6, 1}));
+    SearchResult s = SearchPatterns(
+        table, {Want({"悖格"}), Moment{last.year, last.month, last.day, 0, 0, 0}, false}, nullptr);
+    EXPECT_EQ(s.outcome, SearchOutcome::kRangeEnd);
+    EXPECT_EQ(s.moments_tested, 12);
+  }
+  {
+    std::string bytes = testing::TermFileBytes(first.year, first.year + 1);
+    almanac::TermTable table(bytes);
+    auto r = ChartableRange(table, {first.year + 1, 6, 1});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->first, first);
+    SearchResult s = SearchPatterns(
+        table, {Want({"悖格"}), Moment{first.year, first.month, first.day, 0, 0, 0}, true}, nullptr);
+    EXPECT_EQ(s.outcome, SearchOutcome::kRangeEnd);
+    EXPECT_EQ(s.moments_tested, 12);
+  }
+}
+
+TEST_F(SearchTest, CancelLeavesTheLastMomentTested) {
+  std::vector<CivilDate> reached;
+  ProgressFn progress = [&](const SearchProgress& p) {
+    reached.push_back({p.reached.year, p.reached.month, p.reached.day});
+    EXPECT_EQ(p.moments_tested, static_cast<long>(reached.size()) * 12);
+    return reached.size() < 3;
+  };
+  SearchResult r = SearchPatterns(*table_, {Want({"悖格"}), Moment{2000, 2, 28, 0, 0, 0}, false}, progress);
+  EXPECT_EQ(r.outcome, SearchOutcome::kCancelled);
+  EXPECT_EQ(reached, (std::vector<CivilDate>{{2000, 2, 28}, {2000, 2, 29}, {2000, 3, 1}}));
+  EXPECT_EQ((std::array<int, 4>{r.moment.year, r.moment.month, r.moment.day, r.moment.hour}),
+            (std::array<int, 4>{2000, 3, 1, 21}));
+  EXPECT_EQ(r.moments_tested, 36);
+
+  reached.clear();
+  r = SearchPatterns(*table_, {Want({"悖格"}), Moment{2000, 3, 1, 0, 0, 0}, true}, progress);
+  EXPECT_EQ(r.outcome, SearchOutcome::kCancelled);
+  EXPECT_EQ(reached, (std::vector<CivilDate>{{2000, 3, 1}, {2000, 2, 29}, {2000, 2, 28}}));
+  EXPECT_EQ(r.moment.hour, 23);
+}
+
+TEST(WantedPatterns, NamesToASet) {
+  EXPECT_EQ(WantedPatterns({"伏吟", "五不遇时"}), Want({"伏吟", "五不遇时"}));
+  EXPECT_EQ(WantedPatterns({}), PatternSet{0});
+  EXPECT_FALSE(WantedPatterns({"伏吟", "伏"}));
+}
+
+}  // namespace
+}  // namespace kelvari::qimen
