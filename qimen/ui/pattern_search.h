@@ -21,7 +21,7 @@ class TFPDlg;
 //
 // Everything runs on the window thread. The core search (qimen/search.h) is
 // driven in slices of about kSliceMs: after each slice the time window is
-// moved to the moment reached, the caller is shown it, and pending events are
+// moved to the moment reached, `show_moment` is called, and pending events are
 // processed, so that the windows repaint, the animation turns and
 // "放弃查找" is heard. While the search runs the progress window keeps input
 // away from the other windows (a second search, saving or closing the editor
