@@ -62,8 +62,8 @@ std::vector<std::string> SixLineCaseText(const CaseTextInputs& in, const sixline
   return out;
 }
 
-QimenPanel QimenPanelOf(const qimen::QimenChart& chart) {
-  QimenPanel p;
+QimenPanelTexts QimenPanelTextsOf(const qimen::QimenChart& chart) {
+  QimenPanelTexts p;
   for (int palace = 1; palace <= 9; ++palace) {
     p.cells[static_cast<size_t>(palace)] = qimen::CellTexts(chart, palace);
   }
@@ -71,7 +71,7 @@ QimenPanel QimenPanelOf(const qimen::QimenChart& chart) {
   return p;
 }
 
-std::vector<std::string> QimenCaseText(const CaseTextInputs& in, const QimenPanel& panel) {
+std::vector<std::string> QimenCaseText(const CaseTextInputs& in, const QimenPanelTexts& panel) {
   std::vector<std::string> out;
   AppendHeader(in, out);
   out.push_back("时间(阴历): " + Lunar(in.record));
@@ -101,7 +101,7 @@ std::optional<qimen::QimenChart> CaseQimenChart(const DAray& record) {
 std::vector<std::string> RenderCaseText(const CaseTextInputs& in, bool qimen_layout, bool gu_shi) {
   if (qimen_layout) {
     auto chart = CaseQimenChart(in.record);
-    return QimenCaseText(in, chart ? QimenPanelOf(*chart) : QimenPanel{});
+    return QimenCaseText(in, chart ? QimenPanelTextsOf(*chart) : QimenPanelTexts{});
   }
   return SixLineCaseText(in, CaseGuaChart(in.record), gu_shi);
 }

@@ -51,13 +51,13 @@ std::vector<std::string> SixLineCaseText(const CaseTextInputs& in, const sixline
 
 // What the Qi Men panel shows: the cells of palaces 1..9 ([0] unused) and the
 // four summary texts. All empty when no chart could be computed.
-struct QimenPanel {
+struct QimenPanelTexts {
   std::array<qimen::PalaceTexts, 10> cells{};
   qimen::ChartSummaries summaries;
 };
-QimenPanel QimenPanelOf(const qimen::QimenChart& chart);
+QimenPanelTexts QimenPanelTextsOf(const qimen::QimenChart& chart);
 
-std::vector<std::string> QimenCaseText(const CaseTextInputs& in, const QimenPanel& panel);
+std::vector<std::string> QimenCaseText(const CaseTextInputs& in, const QimenPanelTexts& panel);
 
 // The charts as the main window's display derives them from a record: the
 // six-line chart from the stored code, name and moving flags (a flag of 1

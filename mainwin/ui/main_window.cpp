@@ -187,8 +187,6 @@ void TForm1::Wake() {
 void TForm1::Quit() { close(); }
 void TForm1::AddCase() {}
 void TForm1::EditCase() {}
-void TForm1::CopyCase() {}
-void TForm1::SaveAs() {}
 void TForm1::PrinterSetup() {
   if (windows_.printer == nullptr) return;
   QPrintDialog dialog(windows_.printer, this);
