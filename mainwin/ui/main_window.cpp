@@ -193,7 +193,6 @@ void TForm1::PrinterSetup() {
   dialog.setWindowTitle(QStringLiteral("打印设置"));
   dialog.exec();
 }
-void TForm1::PreviewAndPrint() {}
 void TForm1::ShowCalendar() {
   if (windows_.date != nullptr) windows_.date->showPerpetualCalendar();
 }

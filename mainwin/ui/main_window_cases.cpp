@@ -13,6 +13,7 @@
 #include "mainwin/case_statistics.h"
 #include "mainwin/case_text.h"
 #include "mainwin/ui/qimen_panel.h"
+#include "print/ui/prt_view.h"
 #include "mainwin/ui/case_tree.h"
 #include "mainwin/ui/chart_panel.h"
 #include "mainwin/ui/find_dlg.h"
@@ -296,4 +297,23 @@ void TForm1::CopyCase() {
   if (viewer_->Count() == 0 || !current_) return;
   const std::string text = kelvari::store::JoinLinesCrLf(RenderShownCase(kind_is_qimen_));
   QGuiApplication::clipboard()->setText(kelvari::ui::FromGbk(text));
+}
+
+void TForm1::PreviewAndPrint() {
+  if (viewer_->Count() == 0) return;
+  QStringList lines;
+  for (int i = 0; i < viewer_->Count(); ++i) lines << kelvari::ui::FromGbk(viewer_->GetLine(i));
+  if (kind_is_qimen_) {
+    if (windows_.qimen_report == nullptr) return;
+    kelvari::print::QimenReportData data = chart_area_->QimenReport();
+    data.text_lines = lines;
+    data.text_font = viewer_->font();
+    windows_.qimen_report->Preview(data, this);
+  } else {
+    if (windows_.sixline_report == nullptr) return;
+    kelvari::print::SixLineReportData data = chart_area_->SixLineReport();
+    data.text_lines = lines;
+    data.text_font = viewer_->font();
+    windows_.sixline_report->Preview(data, this);
+  }
 }
