@@ -48,6 +48,31 @@ DAray Record(const char* category, const char* subject, int kind, const char* co
 
 QString LeafText(QTreeWidgetItem* item) { return item ? item->text(0) : QString(); }
 
+// Chooses `file` in the next file dialog and accepts it.
+void AcceptNextFileDialog(const fs::path& file) {
+  QTimer::singleShot(0, [file] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+        d->selectFile(QString::fromStdString(file.string()));
+        QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+      }
+    }
+  });
+}
+
+// Every field of the store's only record but the offset and length equals
+// the exported one's.
+#define ASSERT_EQ_RECORDS(store, exported)                                 \
+  do {                                                                     \
+    QCOMPARE((store).Count(), size_t(1));                                  \
+    kelvari::store::CaseIndexRecord got = (store).ReadRecord(0)->Decode(); \
+    kelvari::store::CaseIndexRecord want = (exported).Decode();            \
+    QCOMPARE(got.text_offset, 0);                                          \
+    got.text_offset = want.text_offset;                                    \
+    got.text_length = want.text_length;                                    \
+    QVERIFY(got == want);                                                  \
+  } while (0)
+
 // Answers the next modal message box with the given button.
 void AnswerNextBox(QMessageBox::StandardButton button) {
   QTimer::singleShot(0, [button] {
@@ -239,6 +264,29 @@ class MainWindowTest : public QObject {
     tree->setCurrentItem(tree->topLevelItem(0)->child(0));
     window_->command(QStringLiteral("拷贝卦例"))->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+  }
+
+  void exportThenImportIntoAFreshProgramDirectory() {
+    CaseTree* tree = window_->tree();
+    tree->setCurrentItem(tree->topLevelItem(1)->child(0)->child(0));  // the Qi Men case
+    const fs::path file = dir_ / "out.TSD";
+    AcceptNextFileDialog(file);
+    window_->command(QStringLiteral("导出"))->trigger();
+    QVERIFY(fs::exists(file));
+
+    const fs::path fresh = dir_ / "fresh";
+    fs::create_directories(fresh);
+    TForm1 other(fresh);
+    other.show();
+    AcceptNextFileDialog(file);
+    other.command(QStringLiteral("导入"))->trigger();
+    // The case arrives under its kind and category, selected, with its text.
+    QTreeWidgetItem* leaf = other.tree()->currentItem();
+    QCOMPARE(LeafText(leaf), QStringLiteral("奇门婚"));
+    QCOMPARE(CaseTree::RootOf(leaf), other.tree()->qimenRoot());
+    QCOMPARE(other.viewer()->Count(), 1);
+    kelvari::store::CaseStore store(fresh);
+    ASSERT_EQ_RECORDS(store, *window_->currentCase());
   }
 
   void saveAsOntoAnExistingFileAsksFirst() {
