@@ -14,6 +14,9 @@
 #include "almanac/ui/date_window.h"
 #include "app/ui/safe_links.h"
 #include "mainwin/ui/case_tree.h"
+#include "mainwin/ui/chart_panel.h"
+#include "mainwin/ui/header_bar.h"
+#include "mainwin/ui/msg_dlg.h"
 #include "viewer/ui/big_text.h"
 #include "app/ui/splash.h"
 #include "sixline/ui/gua_dialog.h"
@@ -141,10 +144,9 @@ void TForm1::CreateCentralArea() {
   auto* layout = new QVBoxLayout(right);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  chart_area_ = new QWidget(right);
-  chart_area_->setObjectName(QStringLiteral("Panel2"));
-  header_area_ = new QWidget(right);
-  header_area_->setObjectName(QStringLiteral("Panel3"));
+  chart_area_ = new kelvari::mainwin::ChartPanel(program_dir_, right);
+  header_area_ = new kelvari::mainwin::HeaderBar(right);
+  chart_area_->AttachHeaderBar(header_area_);
   viewer_ = new TBigText(right);
   viewer_->setObjectName(QStringLiteral("BigTxt"));
   layout->addWidget(chart_area_);
@@ -156,6 +158,12 @@ void TForm1::CreateCentralArea() {
 
   connect(tree_, &QTreeWidget::currentItemChanged, this, &TForm1::OnSelectionChanged);
   connect(viewer_, &TBigText::OnJumpClick, this, &TForm1::OpenViewerLink);
+  connect(header_area_, &kelvari::mainwin::HeaderBar::nextClicked, this, &TForm1::NextCase);
+  connect(header_area_, &kelvari::mainwin::HeaderBar::previousClicked, this, &TForm1::PreviousCase);
+  connect(chart_area_, &kelvari::mainwin::ChartPanel::informationText, this,
+          [this](const std::vector<std::string>& lines) {
+            TFMsgDlg::ShowShared(program_dir_, this)->AppendLines(lines);
+          });
   // After the splitter moved, the text is wrapped to the new width.
   connect(splitter_, &QSplitter::splitterMoved, this, [this] {
     viewer_->update();
@@ -179,15 +187,12 @@ void TForm1::Wake() {
 void TForm1::Quit() { close(); }
 void TForm1::AddCase() {}
 void TForm1::EditCase() {}
-void TForm1::CopyCase() {}
-void TForm1::SaveAs() {}
 void TForm1::PrinterSetup() {
   if (windows_.printer == nullptr) return;
   QPrintDialog dialog(windows_.printer, this);
   dialog.setWindowTitle(QStringLiteral("打印设置"));
   dialog.exec();
 }
-void TForm1::PreviewAndPrint() {}
 void TForm1::ShowCalendar() {
   if (windows_.date != nullptr) windows_.date->showPerpetualCalendar();
 }

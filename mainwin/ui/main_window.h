@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "mainwin/case_find.h"
 #include "refdata/settings.h"
@@ -26,6 +28,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class CaseTree;
+namespace kelvari::mainwin {
+class ChartPanel;
+class HeaderBar;
+}  // namespace kelvari::mainwin
 class TBigText;
 
 // The main window: class name "TForm1", title "Kelvari". Other windows and a
@@ -70,6 +76,8 @@ class TForm1 : public QMainWindow {
 
   CaseTree* tree() const { return tree_; }
   TBigText* viewer() const { return viewer_; }
+  kelvari::mainwin::ChartPanel* chartPanel() const { return chart_area_; }
+  kelvari::mainwin::HeaderBar* headerBar() const { return header_area_; }
   kelvari::store::CaseStore& store() { return store_; }
   // The record of the case shown, when one is.
   const std::optional<kelvari::store::DAray>& currentCase() const { return current_; }
@@ -89,6 +97,11 @@ class TForm1 : public QMainWindow {
   // Keeps the criteria (for F3) and selects the first matching case from the
   // top of the tree; nothing changes when none matches.
   void FindWith(const kelvari::mainwin::FindCriteria& criteria);
+
+  // The shown case as text lines, in the Qi Men layout or the six-line one,
+  // and written to a file (CR LF, code page 936).
+  std::vector<std::string> RenderShownCase(bool qimen_layout) const;
+  void SaveRenderedCase(const std::filesystem::path& file, bool qimen_layout);
 
   // Next and previous case (the header bar's arrow buttons).
   void NextCase();
@@ -128,6 +141,7 @@ class TForm1 : public QMainWindow {
   void ShowAbout();
 
   void ApplyStartSettings();
+  void SetChartPanelHeight(int height);
   void RestoreLayout();
   void StoreLayout();
   void CreatePopupMenus();
@@ -147,8 +161,8 @@ class TForm1 : public QMainWindow {
   QSplitter* splitter_ = nullptr;
   CaseTree* tree_ = nullptr;
   TBigText* viewer_ = nullptr;
-  QWidget* chart_area_ = nullptr;
-  QWidget* header_area_ = nullptr;
+  kelvari::mainwin::ChartPanel* chart_area_ = nullptr;
+  kelvari::mainwin::HeaderBar* header_area_ = nullptr;
   std::optional<kelvari::store::DAray> current_;
   QTreeWidgetItem* shown_leaf_ = nullptr;
   bool kind_is_qimen_ = false;

@@ -1,14 +1,21 @@
 // The main window's work on cases: selection, navigation, delete, find,
 // statistics, the hand-over and import.
+#include <QClipboard>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 
 #include "app/ui/safe_links.h"
+#include "base/file_util.h"
 #include "base/io_error.h"
 #include "base/program_dir.h"
 #include "base/ui/qt_text.h"
 #include "mainwin/case_statistics.h"
+#include "mainwin/case_text.h"
+#include "mainwin/ui/qimen_panel.h"
+#include "print/ui/prt_view.h"
 #include "mainwin/ui/case_tree.h"
+#include "mainwin/ui/chart_panel.h"
 #include "mainwin/ui/find_dlg.h"
 #include "mainwin/ui/main_window.h"
 #include "mainwin/ui/msg_dlg.h"
@@ -20,6 +27,34 @@ using kelvari::store::DAray;
 namespace {
 
 const QString kBoxCaption = QStringLiteral("信息框");
+
+namespace field = kelvari::store::field;
+
+kelvari::mainwin::CaseHeaderView HeaderOf(const DAray& r) {
+  kelvari::mainwin::CaseHeaderView h;
+  h.gregorian = r.Text(field::kGregorianOffset, field::kGregorianWidth);
+  h.lunar = r.Text(field::kLunarOffset, field::kLunarWidth);
+  h.asker = r.Text(field::kAskerOffset, field::kAskerWidth);
+  h.interpreter = r.Text(field::kInterpreterOffset, field::kInterpreterWidth);
+  h.category = r.Text(field::kCategoryOffset, field::kCategoryWidth);
+  h.subject = r.Text(field::kSubjectOffset, field::kSubjectWidth);
+  h.casting_method = r.Text(field::kMethodOffset, field::kMethodWidth);
+  return h;
+}
+
+void ShowChartOf(kelvari::mainwin::ChartPanel& panel, const DAray& r) {
+  const kelvari::store::CaseIndexRecord d = r.Decode();
+  if (r.kind() != kelvari::store::kKindSixLine) {
+    panel.ShowQimenCase({HeaderOf(r), d.ju_prefix});
+    return;
+  }
+  kelvari::mainwin::SixLineCaseView v;
+  v.header = HeaderOf(r);
+  v.gua_code = d.gua_code;
+  v.name = d.gua_name;
+  for (size_t k = 0; k < 6; ++k) v.moving[k] = d.moving_flags[k] == 1;
+  panel.ShowSixLineCase(v);
+}
 
 bool ContainsCaseFileSuffix(const QByteArray& text) {
   return text.toUpper().contains(".TSD");
@@ -42,6 +77,7 @@ void TForm1::ShowSelection() {
     if (item != shown_leaf_) {
       current_ = *CaseTree::RecordOf(item);
       shown_leaf_ = item;
+      ShowChartOf(*chart_area_, *current_);
       viewer_->LoadFromFile(program_dir_ / std::string(kelvari::store::kContentFileName),
                             current_->text_offset(), current_->text_length());
     }
@@ -50,10 +86,12 @@ void TForm1::ShowSelection() {
   }
   QTreeWidgetItem* root = CaseTree::RootOf(item);
   kind_is_qimen_ = root != nullptr && root == tree_->qimenRoot();
+  chart_area_->SetKind(kind_is_qimen_);
 }
 
 void TForm1::ClearShownCase() {
   shown_leaf_ = nullptr;
+  chart_area_->ClearDisplay();
   viewer_->Clear();
 }
 
@@ -215,3 +253,67 @@ void TForm1::ExportCase() {
 }
 
 void TForm1::OpenViewerLink(const QString& link) { kelvari::app::OpenSafeLink(link); }
+
+std::vector<std::string> TForm1::RenderShownCase(bool qimen_layout) const {
+  std::vector<std::string> lines;
+  for (int i = 0; i < viewer_->Count(); ++i) lines.push_back(viewer_->GetLine(i));
+  const kelvari::mainwin::CaseTextInputs in = kelvari::mainwin::CaseTextInputsOf(*current_, std::move(lines));
+  // The text shows what the chart display shows.
+  if (qimen_layout) {
+    kelvari::mainwin::QimenPanelTexts panel;
+    panel.cells = chart_area_->qimenPanel()->CellTexts();
+    panel.summaries = chart_area_->qimenPanel()->SummaryTexts();
+    return kelvari::mainwin::QimenCaseText(in, panel);
+  }
+  const std::optional<kelvari::sixline::GuaChart>& chart = chart_area_->sixLineChart();
+  return kelvari::mainwin::SixLineCaseText(in, chart ? *chart : kelvari::mainwin::CaseGuaChart(*current_),
+                                           display_.gu_shi);
+}
+
+void TForm1::SaveAs() {
+  if (viewer_->Count() == 0 || !current_) return;
+  const bool qimen = kind_is_qimen_;
+  QFileDialog dialog(this);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("TXT"));
+  dialog.setNameFilter(QStringLiteral("文本文件 (*.TXT *.txt)"));
+  // The overwrite question is the program's own, below.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const std::filesystem::path file = dialog.selectedFiles().first().toStdString();
+  if (std::filesystem::exists(file) &&
+      QMessageBox::question(this, kBoxCaption, QStringLiteral("覆盖该文件吗?"),
+                            QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
+    return;
+  }
+  SaveRenderedCase(file, qimen);
+}
+
+void TForm1::SaveRenderedCase(const std::filesystem::path& file, bool qimen_layout) {
+  kelvari::ReplaceFileAtomically(file, kelvari::store::JoinLinesCrLf(RenderShownCase(qimen_layout)));
+}
+
+void TForm1::CopyCase() {
+  if (viewer_->Count() == 0 || !current_) return;
+  const std::string text = kelvari::store::JoinLinesCrLf(RenderShownCase(kind_is_qimen_));
+  QGuiApplication::clipboard()->setText(kelvari::ui::FromGbk(text));
+}
+
+void TForm1::PreviewAndPrint() {
+  if (viewer_->Count() == 0) return;
+  QStringList lines;
+  for (int i = 0; i < viewer_->Count(); ++i) lines << kelvari::ui::FromGbk(viewer_->GetLine(i));
+  if (kind_is_qimen_) {
+    if (windows_.qimen_report == nullptr) return;
+    kelvari::print::QimenReportData data = chart_area_->QimenReport();
+    data.text_lines = lines;
+    data.text_font = viewer_->font();
+    windows_.qimen_report->Preview(data, this);
+  } else {
+    if (windows_.sixline_report == nullptr) return;
+    kelvari::print::SixLineReportData data = chart_area_->SixLineReport();
+    data.text_lines = lines;
+    data.text_font = viewer_->font();
+    windows_.sixline_report->Preview(data, this);
+  }
+}

@@ -10,6 +10,7 @@
 #include "base/program_dir.h"
 #include "base/ui/qt_text.h"
 #include "mainwin/ui/case_tree.h"
+#include "mainwin/ui/chart_panel.h"
 #include "mainwin/ui/main_window.h"
 #include "refdata/ini_profile.h"
 #include "refdata/settings.h"
@@ -35,11 +36,18 @@ void TForm1::ApplyStartSettings() {
   const kelvari::refdata::IniProfile tessli = PrivateProfile();
   const kelvari::refdata::MainWindowSettings start = kelvari::refdata::ReadMainWindowSettings(tessli);
   display_ = kelvari::refdata::ReadDisplaySettings(tessli);
+  chart_area_->SetOptions({display_.gu_shi, display_.qimen_jx, display_.luo_gong});
   QFont font(kelvari::ui::FromGbk(start.font_name));
   font.setPointSize(start.font_size > 0 ? start.font_size : 9);
   viewer_->setFont(font);
   splitter_->setSizes({start.tv_width, std::max(200, width() - start.tv_width)});
-  chart_area_->setFixedHeight(start.panel2_height);
+  SetChartPanelHeight(start.panel2_height);
+}
+
+// The stored height is kept unless the chart's cells would not fit: fonts
+// here are larger than the pixel sizes the settings were made for.
+void TForm1::SetChartPanelHeight(int height) {
+  chart_area_->setFixedHeight(std::max(height, chart_area_->sizeHint().height()));
 }
 
 void TForm1::RestoreLayout() {
@@ -52,7 +60,7 @@ void TForm1::RestoreLayout() {
     splitter_->setSizes({w, std::max(200, splitter_->width() - w)});
   }
   if (auto v = get("Panel2.Height"); v && kelvari::refdata::ParseProfileInteger(*v)) {
-    chart_area_->setFixedHeight(*kelvari::refdata::ParseProfileInteger(*v));
+    SetChartPanelHeight(*kelvari::refdata::ParseProfileInteger(*v));
   }
   if (auto v = get("BigTxt.Color"); v && ColorOf(*v).isValid()) viewer_->SetColor(ColorOf(*v));
   if (auto v = get("BigTxt.Font")) {

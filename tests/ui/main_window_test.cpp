@@ -4,6 +4,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
 #include <QSplitter>
@@ -44,6 +47,31 @@ DAray Record(const char* category, const char* subject, int kind, const char* co
 }
 
 QString LeafText(QTreeWidgetItem* item) { return item ? item->text(0) : QString(); }
+
+// Chooses `file` in the next file dialog and accepts it.
+void AcceptNextFileDialog(const fs::path& file) {
+  QTimer::singleShot(0, [file] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+        d->selectFile(QString::fromStdString(file.string()));
+        QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+      }
+    }
+  });
+}
+
+// Every field of the store's only record but the offset and length equals
+// the exported one's.
+#define ASSERT_EQ_RECORDS(store, exported)                                 \
+  do {                                                                     \
+    QCOMPARE((store).Count(), size_t(1));                                  \
+    kelvari::store::CaseIndexRecord got = (store).ReadRecord(0)->Decode(); \
+    kelvari::store::CaseIndexRecord want = (exported).Decode();            \
+    QCOMPARE(got.text_offset, 0);                                          \
+    got.text_offset = want.text_offset;                                    \
+    got.text_length = want.text_length;                                    \
+    QVERIFY(got == want);                                                  \
+  } while (0)
 
 // Answers the next modal message box with the given button.
 void AnswerNextBox(QMessageBox::StandardButton button) {
@@ -195,7 +223,8 @@ class MainWindowTest : public QObject {
   }
 
   void defaultsWithoutSettingsFiles() {
-    QCOMPARE(window_->tree()->parentWidget()->findChild<QWidget*>(QStringLiteral("Panel2"))->height(), 180);
+    // 180 pixels, or more when the chart's cells need it.
+    QVERIFY(window_->findChild<QWidget*>(QStringLiteral("Panel2"))->height() >= 180);
     auto* splitter = window_->findChild<QSplitter*>(QStringLiteral("RxSplitter1"));
     QCOMPARE(splitter->sizes().value(0), 120);
     QCOMPARE(window_->viewer()->font().pointSize(), 9);
@@ -220,6 +249,72 @@ class MainWindowTest : public QObject {
     splitter = window_->findChild<QSplitter*>(QStringLiteral("RxSplitter1"));
     QCOMPARE(splitter->sizes().value(0), 230);
     QCOMPARE(window_->viewer()->Color(), QColor(QStringLiteral("#fff8e0")));
+  }
+
+  void copyPutsTheRenderedCaseOnTheClipboard() {
+    CaseTree* tree = window_->tree();
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0)->child(0));
+    window_->command(QStringLiteral("拷贝卦例"))->trigger();
+    const QString text = QGuiApplication::clipboard()->text();
+    QVERIFY(text.contains(QStringLiteral("乾为天")));
+    QVERIFY(text.contains(QStringLiteral("问婚一")));
+    QVERIFY(text.contains(QStringLiteral("第一个卦例的断语\r\n")));
+    // With a category selected there is no case: nothing is copied.
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    window_->command(QStringLiteral("拷贝卦例"))->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+  }
+
+  void exportThenImportIntoAFreshProgramDirectory() {
+    CaseTree* tree = window_->tree();
+    tree->setCurrentItem(tree->topLevelItem(1)->child(0)->child(0));  // the Qi Men case
+    const fs::path file = dir_ / "out.TSD";
+    AcceptNextFileDialog(file);
+    window_->command(QStringLiteral("导出"))->trigger();
+    QVERIFY(fs::exists(file));
+
+    const fs::path fresh = dir_ / "fresh";
+    fs::create_directories(fresh);
+    TForm1 other(fresh);
+    other.show();
+    AcceptNextFileDialog(file);
+    other.command(QStringLiteral("导入"))->trigger();
+    // The case arrives under its kind and category, selected, with its text.
+    QTreeWidgetItem* leaf = other.tree()->currentItem();
+    QCOMPARE(LeafText(leaf), QStringLiteral("奇门婚"));
+    QCOMPARE(CaseTree::RootOf(leaf), other.tree()->qimenRoot());
+    QCOMPARE(other.viewer()->Count(), 1);
+    kelvari::store::CaseStore store(fresh);
+    ASSERT_EQ_RECORDS(store, *window_->currentCase());
+  }
+
+  void saveAsOntoAnExistingFileAsksFirst() {
+    CaseTree* tree = window_->tree();
+    tree->setCurrentItem(tree->topLevelItem(1)->child(0)->child(0));  // the Qi Men case
+    const fs::path file = dir_ / "case.TXT";
+    kelvari::ReplaceFileAtomically(file, "old");
+    auto choose_file = [file] {
+      QTimer::singleShot(0, [file] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+          if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+            d->selectFile(QString::fromStdString(file.string()));
+            QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+          }
+        }
+      });
+    };
+    choose_file();
+    QTimer::singleShot(100, [] { AnswerNextBox(QMessageBox::Cancel); });
+    window_->command(QStringLiteral("另存为..."))->trigger();
+    QCOMPARE(*kelvari::ReadFileIfExists(file), std::string("old"));
+
+    choose_file();
+    QTimer::singleShot(100, [] { AnswerNextBox(QMessageBox::Ok); });
+    window_->command(QStringLiteral("另存为..."))->trigger();
+    const std::string saved = *kelvari::ReadFileIfExists(file);
+    QVERIFY(saved.find(Gbk("奇门的断语")) != std::string::npos);
+    QVERIFY(saved.find(Gbk("值符")) != std::string::npos);  // the Qi Men layout
   }
 
   void findByMainHexagramAndF3() {
