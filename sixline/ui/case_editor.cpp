@@ -30,6 +30,7 @@
 #include "mainwin/ui/main_window.h"
 #include "mainwin/ui/msg_dlg.h"
 #include "qimen/plate.h"
+#include "qimen/ui/pattern_search.h"
 #include "refdata/categories.h"
 #include "refdata/hints.h"
 #include "refdata/note_menu.h"
@@ -525,14 +526,17 @@ void TForm2::showEvent(QShowEvent* event) {
 // The time window.
 
 void TForm2::RefreshFromTimeWindow() {
-  if (date_ == nullptr) return;
-  edit_time1_->setText(FromGbk(kelvari::almanac::StatusValue(date_->gregorianText())));
-  edit_time2_->setText(FromGbk(kelvari::almanac::StatusValue(date_->lunarText())));
+  if (date_ != nullptr) ShowTimeWindowMoment(*date_);
+}
+
+void TForm2::ShowTimeWindowMoment(const TFDate& date) {
+  edit_time1_->setText(FromGbk(kelvari::almanac::StatusValue(date.gregorianText())));
+  edit_time2_->setText(FromGbk(kelvari::almanac::StatusValue(date.lunarText())));
   // The spirits follow the first character of the calendar's day pillar.
-  state_.SetDayStem(date_->momentInfo().day_pillar);
+  state_.SetDayStem(date.momentInfo().day_pillar);
   ShowGua();
   if (qimen_) {
-    const std::string entry = sixline::JuEntryOfPrefix(date_->ca()->model().JuShu());
+    const std::string entry = sixline::JuEntryOfPrefix(date.ca()->model().JuShu());
     ju_box_->setCurrentIndex(entry.empty() ? -1 : ju_box_->findText(FromGbk(entry)));
     ChartQimen(entry);
   }
@@ -638,7 +642,11 @@ void TForm2::PickHexagram() {
 }
 
 void TForm2::SearchPatterns() {
-  // The pattern search dialogs start here (Qi Men mode only).
+  if (!qimen_ || date_ == nullptr) return;
+  // The search shows every moment it reaches here, and at its end leaves the
+  // editor at the moment found (or the last one tested).
+  kelvari::qimen::ui::RunPatternSearch(this, date_, context_.program_dir,
+                                       [this](const TFDate& date) { ShowTimeWindowMoment(date); });
 }
 
 // ---------------------------------------------------------------------------

@@ -110,13 +110,16 @@ class TForm2 : public QDialog {
   // spirits from its day stem; in Qi Men mode the plate is charted again
   // from the calendar's ju. (The pattern search shows each moment so.)
   void RefreshFromTimeWindow();
+  // The same from a time window standing at a moment (the pattern search's
+  // moments).
+  void ShowTimeWindowMoment(const TFDate& date);
 
   // The commands.
   void SetTime();              // "时间设置"
   void TimeCasting();          // "时间起卦"
   void Leave();                // "返回  ", the close box and Esc
   void PickHexagram();         // "手选起卦"
-  void SearchPatterns();       // "查找格局"
+  void SearchPatterns();       // "查找格局" (Qi Men mode)
   void TwoNumberCasting();     // "双数起卦"
   void CustomCasting();        // "定义起卦"
   void AddNumberCasting();     // "加数起卦"
