@@ -15,10 +15,12 @@ QString FromGbk(std::string_view bytes) {
 
 std::optional<std::string> ToGbk(const QString& text) {
   thread_local QStringEncoder enc("GBK", QStringConverter::Flag::Stateless);
-  enc.resetState();
   QByteArray out = enc.encode(text);
   if (enc.hasError()) {
-    enc.resetState();
+    // The error stays with the converter whatever resetState() does (Qt
+    // 6.4's code page converters), which would refuse every later text:
+    // the next call gets a fresh one.
+    enc = QStringEncoder("GBK", QStringConverter::Flag::Stateless);
     return std::nullopt;
   }
   // The converter may substitute instead of failing: a round trip tells.
