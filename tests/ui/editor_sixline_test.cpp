@@ -465,6 +465,28 @@ class EditorSixLineTest : public QObject {
     QVERIFY(setup.handed().empty());
   }
 
+  // Once the text that was refused is mended, the case saves.
+  void savesOnceARefusedTextIsMended() {
+    Setup setup;
+    TForm2 editor(setup.Context(), false);
+    editor.show();
+    FillIn(&editor, QStringLiteral("主题"), QStringLiteral("内容"));
+    auto* asker = Child<QLineEdit>(&editor, "Edit1");
+    asker->setText(QStringLiteral("王") + QString::fromUcs4(U"\U0001F600"));
+    {
+      MessageBoxes boxes;
+      Click(&editor, "SaveBtn");
+      QTRY_COMPARE(boxes.boxes().size(), 1);
+      QVERIFY(boxes.boxes()[0].text.contains(QStringLiteral("求占人")));
+    }
+    asker->setText(QStringLiteral("王"));
+    MessageBoxes boxes;
+    Click(&editor, "SaveBtn");
+    QVERIFY2(boxes.boxes().isEmpty(), qPrintable(boxes.texts().join(QLatin1Char('\n'))));
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+    QCOMPARE(Qs(setup.Store().ReadLastRecord()->Decode().asker), QStringLiteral("王"));
+  }
+
   // A text longer than its field is cut at a character boundary.
   void cutsLongTextsToTheirFields() {
     Setup setup;
