@@ -57,6 +57,7 @@ QComboBox* ItemBox(const char* name, QWidget* parent) {
   box->setEditable(false);
   box->setMaxVisibleItems(18);
   box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  box->setPlaceholderText(QStringLiteral("请选择"));
   return box;
 }
 
@@ -117,6 +118,7 @@ TFSetup::TFSetup(const std::filesystem::path& program_dir, QWidget* parent)
   body->addWidget(notebook_, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(body, 1);
+  layout->addSpacing(4);
   layout->addLayout(buttons);
 
   connect(page_list_, &QListWidget::currentRowChanged, this, &TFSetup::ShowItem);
@@ -258,7 +260,8 @@ QWidget* TFSetup::BuildPairPage() {
 
   pair_memo_ = Memo("M1", content);
   pair_count_ = CountLabel("M1Count", content);
-  QPushButton* save = Button("存盘", "SaveBtn1", content);
+  pair_save_ = Button("存盘", "SaveBtn1", content);
+  QPushButton* save = pair_save_;
   auto* foot = new QHBoxLayout;
   foot->addWidget(pair_count_);
   foot->addStretch(1);
@@ -277,6 +280,7 @@ QWidget* TFSetup::BuildPairPage() {
           [this, limit] { UpdateCount(pair_memo_, pair_count_, limit); });
   connect(save, &QPushButton::clicked, this, &TFSetup::SavePairText);
   UpdateCount(pair_memo_, pair_count_, limit);
+  LoadPairText();
 
   QLabel* heading = nullptr;
   QWidget* page = Page(content, &heading);
@@ -294,7 +298,8 @@ QWidget* TFSetup::BuildTextPage() {
 
   item_memo_ = Memo("M2", content);
   item_count_ = CountLabel("M2Count", content);
-  QPushButton* save = Button("存盘", "SaveBtn2", content);
+  item_save_ = Button("存盘", "SaveBtn2", content);
+  QPushButton* save = item_save_;
   auto* foot = new QHBoxLayout;
   foot->addWidget(item_count_);
   foot->addStretch(1);
@@ -313,6 +318,7 @@ QWidget* TFSetup::BuildTextPage() {
           [this, limit] { UpdateCount(item_memo_, item_count_, limit); });
   connect(save, &QPushButton::clicked, this, &TFSetup::SaveItemText);
   UpdateCount(item_memo_, item_count_, limit);
+  LoadItemText();
 
   return Page(content, &text_heading_);
 }
@@ -373,7 +379,7 @@ void TFSetup::ShowItem(int row) {
     for (const std::string& key : refdata::PageItems(*text_page_)) item_box_->addItem(FromGbk(key));
     item_box_->setCurrentIndex(-1);
   }
-  item_memo_->clear();
+  LoadItemText();
 }
 
 bool TFSetup::confirm() {

@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 
@@ -116,10 +117,12 @@ class TFSetup : public QDialog {
   QComboBox* lower_box_;
   QPlainTextEdit* pair_memo_;
   QLabel* pair_count_;
+  QPushButton* pair_save_;
   QLabel* text_heading_;
   QComboBox* item_box_;
   QPlainTextEdit* item_memo_;
   QLabel* item_count_;
+  QPushButton* item_save_;
   QListWidget* menu_list_;
 };
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <limits>
 
@@ -80,11 +81,15 @@ void TFSetup::UpdateCount(QPlainTextEdit* memo, QLabel* count, size_t limit) {
   count->setPalette(pal);
 }
 
+// The editors take text only while their item is chosen, since choosing
+// one replaces whatever they hold.
 void TFSetup::LoadPairText() {
   pair_memo_->clear();
   const std::vector<std::string> items = refdata::PairItems();
   const std::optional<std::string> upper = Chosen(upper_box_, items);
   const std::optional<std::string> lower = Chosen(lower_box_, items);
+  pair_memo_->setEnabled(upper && lower);
+  pair_save_->setEnabled(upper && lower);
   if (!upper || !lower) return;
   ShowLines(pair_memo_, refdata::FindPairText(program_dir_, *upper, *lower));
 }
@@ -101,8 +106,10 @@ void TFSetup::SavePairText() {
 
 void TFSetup::LoadItemText() {
   item_memo_->clear();
-  if (!text_page_) return;
-  const std::optional<std::string> key = Chosen(item_box_, refdata::PageItems(*text_page_));
+  const std::optional<std::string> key =
+      text_page_ ? Chosen(item_box_, refdata::PageItems(*text_page_)) : std::nullopt;
+  item_memo_->setEnabled(key.has_value());
+  item_save_->setEnabled(key.has_value());
   if (!key) return;
   ShowLines(item_memo_, refdata::FindKeyedText(program_dir_, refdata::PageFile(*text_page_), *key));
 }

@@ -287,8 +287,8 @@ void DrawTool(QPainter& p, Tool tool, qreal s) {
       break;
     }
     case Tool::kPersonal: {
-      p.setPen(Qt::NoPen);
-      p.setBrush(blue);
+      p.setPen(QPen(QColor(0x2a, 0x38, 0x48), std::max<qreal>(1.0, s / 32)));
+      p.setBrush(QColor(0x5b, 0x7d, 0x9c));
       p.drawEllipse(P(0.5, 0.32), 0.17 * s, 0.17 * s);
       QPainterPath body;
       body.moveTo(P(0.16, 0.9));
