@@ -1,10 +1,11 @@
-// list, show, export, import: the case store of the program directory from
+// list, show, render, export, import: the case store of the program directory from
 // the command line. Reading commands work while the desktop program runs (the
 // store's lock keeps them from seeing half an operation); an import is handed
 // to a running desktop program so that its tree follows.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "base/encoding.h"
@@ -13,6 +14,7 @@
 #include "base/io_error.h"
 #include "base/program_dir.h"
 #include "cli/command.h"
+#include "mainwin/case_text.h"
 #include "store/case_store.h"
 #include "store/exchange.h"
 
@@ -200,15 +202,60 @@ int RunShow(const std::vector<std::string>& argv) {
   return 0;
 }
 
-int RunExport(const std::vector<std::string>& argv) {
-  FileArgs args = SplitFileArgs(argv, {"--width"});
-  if (args.positional.size() != 2) throw UsageError("usage: export N FILE [--width COLUMNS]");
+// The option GuShi of the settings file TESSLI (section TESSLY): true, the
+// default, selects the traditional layout. Written as 1 or 0 (any non-zero
+// number reads as true); "true" and "false" are read as well.
+bool GuShiSetting() {
+  std::ifstream in(ConfigDir() / "TESSLI");
+  std::string line;
+  bool in_section = false;
+  while (std::getline(in, line)) {
+    std::string_view l = gbk::Trim(line);
+    if (!l.empty() && l.front() == '[') {
+      in_section = l == "[TESSLY]";
+      continue;
+    }
+    size_t eq = l.find('=');
+    if (!in_section || eq == std::string_view::npos || gbk::Trim(l.substr(0, eq)) != "GuShi") continue;
+    std::string_view v = gbk::Trim(l.substr(eq + 1));
+    if (v == "true") return true;
+    if (v == "false") return false;
+    if (auto n = ParseInt(v)) return *n != 0;
+    return true;
+  }
+  return true;
+}
+
+size_t WidthOption(const Args& options) {
   size_t width = 255;
-  if (auto w = args.options.Value("--width")) {
+  if (auto w = options.Value("--width")) {
     auto v = ParseInt(*w);
     if (!v || *v < 2 || *v > 255) throw UsageError("--width takes a number of columns from 2 to 255");
     width = static_cast<size_t>(*v);
   }
+  return width;
+}
+
+int RunRender(const std::vector<std::string>& argv) {
+  Args args(argv, {"--width"});
+  if (args.positional().size() != 1 || (args.Has("--traditional") && args.Has("--modern"))) {
+    throw UsageError("usage: render N [--traditional|--modern] [--width COLUMNS]");
+  }
+  const bool gu_shi = args.Has("--traditional") ? true : args.Has("--modern") ? false : GuShiSetting();
+  const size_t width = WidthOption(args);
+  CaseStore s(ProgramDir());
+  DAray d = CaseAt(s, args.positional()[0]);
+  auto in = mainwin::CaseTextInputsOf(d, ViewerLines(s.ReadText(d), width));
+  for (const std::string& line : mainwin::RenderCaseText(in, d.kind() != store::kKindSixLine, gu_shi)) {
+    Print(line);
+  }
+  return 0;
+}
+
+int RunExport(const std::vector<std::string>& argv) {
+  FileArgs args = SplitFileArgs(argv, {"--width"});
+  if (args.positional.size() != 2) throw UsageError("usage: export N FILE [--width COLUMNS]");
+  const size_t width = WidthOption(args.options);
   CaseStore s(ProgramDir());
   DAray d = CaseAt(s, FromUtf8(args.positional[0]));
   const fs::path file = args.positional[1];
@@ -268,6 +315,7 @@ int RunImport(const std::vector<std::string>& argv) {
 
 KELVARI_CLI_COMMAND("list", "list [--json]                             every case: position, kind, category, subject, time", RunList);
 KELVARI_CLI_COMMAND("show", "show N [--json]                           the header fields and text of case N", RunShow);
+KELVARI_CLI_COMMAND("render", "render N [--traditional|--modern] [--width COLUMNS]  the case text of case N", RunRender);
 KELVARI_CLI_COMMAND("export", "export N FILE [--width COLUMNS]           write case N to a case file (TSD)", RunExport);
 KELVARI_CLI_COMMAND("import", "import FILE                               store the case of a case file (TSD)", RunImport);
 

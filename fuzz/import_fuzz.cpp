@@ -28,16 +28,29 @@ void WriteFile(const fs::path& p, std::string_view bytes) {
 
 }  // namespace
 
+// The directories are made by each process that runs inputs (AFL++ forks
+// them from one parent), and removed when it ends.
+struct Dirs {
+  fs::path dir, home, priv;
+  Dirs() {
+    char tmpl[] = "/dev/shm/kelvari-fuzz-imp-XXXXXX";
+    const char* made = ::mkdtemp(tmpl);
+    if (made == nullptr) std::abort();
+    dir = made;
+    home = dir / "home";
+    priv = dir / "private";
+    fs::create_directories(home);
+    fs::create_directories(priv);
+  }
+  ~Dirs() { fs::remove_all(dir); }
+};
+
 int main() {
-  char tmpl[] = "/dev/shm/kelvari-fuzz-imp-XXXXXX";
-  const char* made = ::mkdtemp(tmpl);
-  if (made == nullptr) return 1;
-  const fs::path dir = made;
-  const fs::path home = dir / "home";
-  const fs::path priv = dir / "private";
-  fs::create_directories(home);
-  fs::create_directories(priv);
-  auto one_input = [&](std::string_view in) {
+  auto one_input = [](std::string_view in) {
+    static Dirs dirs;
+    const fs::path& dir = dirs.dir;
+    const fs::path& home = dirs.home;
+    const fs::path& priv = dirs.priv;
     fs::remove(home / "Vantel.IDX");
     fs::remove(home / "Vantel.DAT");
     CaseStore store(home);
@@ -60,6 +73,5 @@ int main() {
     Check(fs::file_size(home / "Vantel.DAT") == 7 + in.size() - kRecordSize);
   };
   KELVARI_FUZZ_LOOP(one_input);
-  fs::remove_all(dir);
   return 0;
 }

@@ -49,13 +49,24 @@ void CheckDecode(const DAray& d) {
 
 }  // namespace
 
+// The directory is made by each process that runs inputs (AFL++ forks them
+// from one parent), and removed when it ends.
+struct Dir {
+  fs::path path;
+  Dir() {
+    char tmpl[] = "/dev/shm/kelvari-fuzz-idx-XXXXXX";
+    const char* made = ::mkdtemp(tmpl);
+    if (made == nullptr) std::abort();
+    path = made;
+  }
+  ~Dir() { fs::remove_all(path); }
+};
+
 int main() {
-  char tmpl[] = "/dev/shm/kelvari-fuzz-idx-XXXXXX";
-  const char* made = ::mkdtemp(tmpl);
-  if (made == nullptr) return 1;
-  const fs::path dir = made;
   const std::string content = "0123456789abcdefghijklmnopqrstuvwxyz\r\n";
-  auto one_input = [&](std::string_view in) {
+  auto one_input = [&content](std::string_view in) {
+    static Dir d;
+    const fs::path& dir = d.path;
     for (size_t at = 0; at + kRecordSize <= in.size(); at += kRecordSize) {
       CheckDecode(DAray::FromBytes(in.substr(at, kRecordSize)));
     }
@@ -80,6 +91,5 @@ int main() {
     }
   };
   KELVARI_FUZZ_LOOP(one_input);
-  fs::remove_all(dir);
   return 0;
 }

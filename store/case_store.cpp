@@ -388,6 +388,19 @@ DAray CaseStore::Append(const DAray& record, const Text& text) {
 
 // ---- Replace and delete
 
+// The first record with both the offset and the length: a case of length 0
+// shares its offset with the next case, which the length tells apart.
+CaseStore::Matcher CaseStore::AtOffset(int32_t offset, int32_t length) {
+  return [offset, length](const DAray& r) {
+    return r.text_offset() == offset && r.text_length() == length;
+  };
+}
+
+// The first record equal to the caller's copy in every byte.
+CaseStore::Matcher CaseStore::SameRecord(const DAray& record) {
+  return [record](const DAray& r) { return r == record; };
+}
+
 std::optional<DAray> CaseStore::ReplaceCase(int32_t old_offset, int32_t old_length,
                                             const DAray& record, const fs::path& text_file) {
   auto f = env_.OpenForRead(text_file);
@@ -395,7 +408,7 @@ std::optional<DAray> CaseStore::ReplaceCase(int32_t old_offset, int32_t old_leng
   Text t;
   t.file = f.get();
   t.size = f->Size();
-  return Rewrite(old_offset, old_length, &record, &t);
+  return Rewrite(AtOffset(old_offset, old_length), &record, &t);
 }
 
 std::optional<DAray> CaseStore::ReplaceCaseText(int32_t old_offset, int32_t old_length,
@@ -403,16 +416,26 @@ std::optional<DAray> CaseStore::ReplaceCaseText(int32_t old_offset, int32_t old_
   Text t;
   t.bytes = text;
   t.size = text.size();
-  return Rewrite(old_offset, old_length, &record, &t);
+  return Rewrite(AtOffset(old_offset, old_length), &record, &t);
+}
+
+std::optional<DAray> CaseStore::ReplaceCase(const DAray& old_record, const DAray& record,
+                                            const fs::path& text_file) {
+  auto f = env_.OpenForRead(text_file);
+  if (!f) throw IoError("cannot open " + text_file.string() + ": No such file or directory");
+  Text t;
+  t.file = f.get();
+  t.size = f->Size();
+  return Rewrite(SameRecord(old_record), &record, &t);
 }
 
 bool CaseStore::DeleteCase(const DAray& record) {
-  return Rewrite(record.text_offset(), record.text_length(), nullptr, nullptr).has_value();
+  return Rewrite(SameRecord(record), nullptr, nullptr).has_value();
 }
 
 // Replace (replacement given) or delete (none). The new content and index are
 // built as copies beside the originals, then renamed over them.
-std::optional<DAray> CaseStore::Rewrite(int32_t offset, int32_t length, const DAray* replacement,
+std::optional<DAray> CaseStore::Rewrite(const Matcher& is_target, const DAray* replacement,
                                         const Text* text) {
   auto lock = Begin();
   const Paths p = ResolvePaths();
@@ -431,7 +454,7 @@ std::optional<DAray> CaseStore::Rewrite(int32_t offset, int32_t length, const DA
       const size_t got = idx->ReadAt(first * kRecordSize, buf.data(), count * kRecordSize);
       for (size_t k = 0; k < got / kRecordSize; ++k) {
         auto r = DAray::FromBytes(std::string_view(buf.data() + k * kRecordSize, kRecordSize));
-        if (r.text_offset() == offset) {
+        if (is_target(r)) {
           found = Found{static_cast<size_t>(first + k), r};
           break;
         }
@@ -439,10 +462,12 @@ std::optional<DAray> CaseStore::Rewrite(int32_t offset, int32_t length, const DA
       if (got < count * kRecordSize) break;
     }
   }
-  // The case must be the caller's: same offset, same length, inside the
-  // content file. Anything else would cut another case's bytes.
-  if (!found || found->record.text_length() != length || length < 0 || offset < 0 ||
-      static_cast<int64_t>(offset) + length > static_cast<int64_t>(*dat_size)) {
+  if (!found) return std::nullopt;
+  const int32_t offset = found->record.text_offset();
+  const int32_t length = found->record.text_length();
+  // A damaged record whose text lies outside the content file is left alone:
+  // cutting by it would cut other cases' bytes.
+  if (length < 0 || offset < 0 || static_cast<int64_t>(offset) + length > static_cast<int64_t>(*dat_size)) {
     return std::nullopt;
   }
   const uint64_t new_length = text != nullptr ? text->size : 0;

@@ -5,7 +5,10 @@
 // index_record.h) and the content file Vantel.DAT (the case texts back to back,
 // in record order, without gaps) in the program directory. A record is
 // identified by its text offset: the operations that look a record up take the
-// first record whose offset equals the given one.
+// first record whose offset equals the given one, and whose length (or whole
+// record) equals the caller's as well, so that a case of length 0, which
+// shares its offset with the next case, and a caller's stale copy are told
+// apart; nothing changes when no record qualifies.
 //
 // Crash safety. No interruption of an append, a replace or a delete (a crash,
 // a kill, a power cut, a full disk, a failed write, rename or delete) loses or
@@ -111,19 +114,22 @@ class CaseStore {
   DAray AppendCase(const DAray& record, const std::filesystem::path& text_file);
   DAray AppendCaseText(const DAray& record, std::string_view text);
 
-  // Replace case: the case stored at `old_offset` with `old_length` gets
-  // `record` (every field) and the new text; every later text moves by the
-  // difference of the lengths and the records follow. Nothing changes and
-  // nothing is returned when no record has that offset and length (the
-  // caller's copy is stale). Returns the record as stored.
+  // Replace case: the first case stored at `old_offset` with `old_length`
+  // gets `record` (every field) at the same offset and the new text; every
+  // later text moves by the difference of the lengths and the records
+  // follow. Nothing changes and nothing is returned when no record has that
+  // offset and length (the caller's copy is stale). Returns the record as stored.
   std::optional<DAray> ReplaceCase(int32_t old_offset, int32_t old_length, const DAray& record,
                                    const std::filesystem::path& text_file);
   std::optional<DAray> ReplaceCaseText(int32_t old_offset, int32_t old_length,
                                        const DAray& record, std::string_view text);
+  // The same for the first record equal to `old_record` in every byte.
+  std::optional<DAray> ReplaceCase(const DAray& old_record, const DAray& record,
+                                   const std::filesystem::path& text_file);
 
-  // Delete case: removes the case whose offset and length are those of
-  // `record`, its text, and moves every later text down. False, with nothing
-  // changed, when no record has that offset and length.
+  // Delete case: removes the first record equal to `record` in every byte,
+  // and its text, and moves every later text down. False, with nothing
+  // changed, when no record equals it (the caller's copy is stale).
   bool DeleteCase(const DAray& record);
 
   // Completes or undoes an interrupted operation. Every call above does this
@@ -157,8 +163,10 @@ class CaseStore {
   void WriteIntent(const Intent& intent);
   std::optional<DAray> ReadRecordAt(const std::filesystem::path& index, size_t i);
   DAray Append(const DAray& record, const Text& text);
-  std::optional<DAray> Rewrite(int32_t offset, int32_t length, const DAray* replacement,
-                               const Text* text);
+  using Matcher = std::function<bool(const DAray&)>;
+  static Matcher AtOffset(int32_t offset, int32_t length);
+  static Matcher SameRecord(const DAray& record);
+  std::optional<DAray> Rewrite(const Matcher& is_target, const DAray* replacement, const Text* text);
 
   std::filesystem::path dir_;
   Env& env_;

@@ -3,42 +3,34 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
-#include "base/le_codec.h"
-#include "base/program_dir.h"
+#include "base/instance_link.h"
 
 namespace kelvari::app {
 namespace {
 
-// Texts larger than this are no hand-over (a path or a short command).
-constexpr quint32 kMaxFrame = 1 << 20;
-
 QByteArray Frame(const QByteArray& payload) {
-  QByteArray out(4, '\0');
-  EncodeFixed32(out.data(), static_cast<uint32_t>(payload.size()));
-  return out + payload;
+  const std::string f = instance_link::EncodeFrame(std::string_view(payload.constData(), payload.size()));
+  return QByteArray(f.data(), static_cast<qsizetype>(f.size()));
 }
 
 // Reads one frame, waiting up to timeout_ms for each piece (-1: no limit).
 std::optional<QByteArray> ReadFrame(QLocalSocket& s, int timeout_ms) {
-  while (s.bytesAvailable() < 4) {
-    if (!s.waitForReadyRead(timeout_ms)) return std::nullopt;
-  }
-  QByteArray head = s.read(4);
-  quint32 n = DecodeFixed32(head.constData());
-  if (n > kMaxFrame) return std::nullopt;
-  QByteArray body;
-  while (static_cast<quint32>(body.size()) < n) {
+  std::string buffer;
+  for (;;) {
+    instance_link::DecodedFrame f = instance_link::DecodeFrame(buffer);
+    if (f.state == instance_link::FrameState::kComplete) {
+      return QByteArray(f.text.data(), static_cast<qsizetype>(f.text.size()));
+    }
+    if (f.state == instance_link::FrameState::kTooLarge) return std::nullopt;
     if (s.bytesAvailable() == 0 && !s.waitForReadyRead(timeout_ms)) return std::nullopt;
-    body += s.read(n - body.size());
+    const QByteArray more = s.readAll();
+    buffer.append(more.constData(), static_cast<size_t>(more.size()));
   }
-  return body;
 }
 
 }  // namespace
 
-QString InstanceSocketPath() {
-  return QString::fromStdString((PrivateTempDir() / "kelvari.sock").string());
-}
+QString InstanceSocketPath() { return QString::fromStdString(instance_link::SocketPath().string()); }
 
 InstanceServer::InstanceServer(std::function<QByteArray(const QByteArray&)> handler,
                                QObject* parent)
@@ -61,6 +53,12 @@ bool InstanceServer::Listen(const QString& path) {
 void InstanceServer::OnNewConnection() {
   while (QLocalSocket* s = server_->nextPendingConnection()) {
     connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+    // The socket lies in a directory only the user can enter; the peer's
+    // user is checked all the same.
+    if (!instance_link::PeerIsCurrentUser(static_cast<int>(s->socketDescriptor()))) {
+      s->disconnectFromServer();
+      continue;
+    }
     // A second start writes its request at once; wait briefly for it. The
     // request is handled synchronously, as a sent message is.
     std::optional<QByteArray> text = ReadFrame(*s, 3000);

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QPrinter>
+#include <QProcess>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -14,6 +15,7 @@
 #include "app/ui/splash.h"
 #include "base/io_error.h"
 #include "base/program_dir.h"
+#include "mainwin/file_association.h"
 #include "mainwin/ui/main_window.h"
 #include "print/ui/prt_view.h"
 #include "sixline/ui/gua_dialog.h"
@@ -42,6 +44,20 @@ int RunStartup(KelvariApplication& app, const QByteArray& pending) {
   }
   app.setApplicationDisplayName(QString());
   app.setApplicationName(QStringLiteral("Kelvari"));
+
+  // The desktop learns that case files open here (only when it does not
+  // know yet; an existing registration is never changed).
+  try {
+    const std::filesystem::path exe = QCoreApplication::applicationFilePath().toStdString();
+    if (mainwin::RegisterFileAssociation(mainwin::UserDataHome(), exe)) {
+      const QString data = QString::fromStdString(mainwin::UserDataHome().string());
+      QProcess::startDetached(QStringLiteral("update-mime-database"), {data + QStringLiteral("/mime")});
+      QProcess::startDetached(QStringLiteral("update-desktop-database"),
+                              {data + QStringLiteral("/applications")});
+    }
+  } catch (const IoError&) {
+    // Without the association the program works all the same.
+  }
 
   TForm1 main_window(dir);
   InstanceServer server([&main_window](const QByteArray& text) { return main_window.HandOver(text); });

@@ -7,14 +7,20 @@
 namespace kelvari::ui {
 
 QString FromGbk(std::string_view bytes) {
-  QStringDecoder dec("GBK");
+  // Opening a converter is costly next to converting a short field: one
+  // stateless decoder serves every call of the thread.
+  thread_local QStringDecoder dec("GBK", QStringConverter::Flag::Stateless);
   return dec.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 std::optional<std::string> ToGbk(const QString& text) {
-  QStringEncoder enc("GBK", QStringConverter::Flag::Stateless);
+  thread_local QStringEncoder enc("GBK", QStringConverter::Flag::Stateless);
+  enc.resetState();
   QByteArray out = enc.encode(text);
-  if (enc.hasError()) return std::nullopt;
+  if (enc.hasError()) {
+    enc.resetState();
+    return std::nullopt;
+  }
   // The converter may substitute instead of failing: a round trip tells.
   if (FromGbk(std::string_view(out.constData(), static_cast<size_t>(out.size()))) != text) {
     return std::nullopt;

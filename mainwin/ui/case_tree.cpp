@@ -39,17 +39,25 @@ CaseTree::CaseTree(QWidget* parent) : QTreeWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setMouseTracking(true);  // the node under the pointer is highlighted
   setUniformRowHeights(true);
+  root_icon_ = style()->standardIcon(QStyle::SP_DriveHDIcon);
+  category_icon_ = style()->standardIcon(QStyle::SP_DirIcon);
+  leaf_icon_ = style()->standardIcon(QStyle::SP_FileIcon);
   Load({});
 }
 
 void CaseTree::Load(const std::vector<DAray>& records) {
   setUpdatesEnabled(false);
   clear();
+  // The tree is built detached from the view and inserted whole: adding
+  // thousands of leaves to a shown tree one by one costs far more.
+  QList<QTreeWidgetItem*> roots;
   for (const char* name : {"六爻", "奇门"}) {
-    auto* root = new QTreeWidgetItem(this, QStringList(QString::fromUtf8(name)), kRootType);
-    root->setIcon(0, style()->standardIcon(QStyle::SP_DriveHDIcon));
+    auto* root = new QTreeWidgetItem(QStringList(QString::fromUtf8(name)), kRootType);
+    root->setIcon(0, root_icon_);
+    roots.push_back(root);
   }
-  for (const DAray& r : records) AddCase(r);
+  for (const DAray& r : records) AddCaseTo(roots[r.kind() == kelvari::store::kKindSixLine ? 0 : 1], r);
+  addTopLevelItems(roots);
   if (QTreeWidgetItem* first = sixLineRoot(); first->childCount() > 0) {
     first->setExpanded(true);
     first->child(0)->setExpanded(true);
@@ -66,19 +74,22 @@ QTreeWidgetItem* CaseTree::CategoryNode(QTreeWidgetItem* root, const QByteArray&
   const std::string_view raw(bytes.constData(), static_cast<size_t>(bytes.size()));
   c->setText(0, kelvari::ui::FromGbk(kelvari::gbk::UpToZero(raw)));
   c->setData(0, kCategoryRole, bytes);
-  c->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+  c->setIcon(0, category_icon_);
   root->addChild(c);
   return c;
 }
 
 QTreeWidgetItem* CaseTree::AddCase(const DAray& record) {
-  QTreeWidgetItem* root = record.kind() == kelvari::store::kKindSixLine ? sixLineRoot() : qimenRoot();
+  return AddCaseTo(record.kind() == kelvari::store::kKindSixLine ? sixLineRoot() : qimenRoot(), record);
+}
+
+QTreeWidgetItem* CaseTree::AddCaseTo(QTreeWidgetItem* root, const DAray& record) {
   std::string_view cat = record.RawField(field::kCategoryOffset, field::kCategoryWidth);
   QTreeWidgetItem* category =
       CategoryNode(root, QByteArray(cat.data(), static_cast<qsizetype>(cat.size())));
   auto* leaf = new CaseItem(record);
   leaf->setText(0, FieldText(record, field::kSubjectOffset, field::kSubjectWidth));
-  leaf->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+  leaf->setIcon(0, leaf_icon_);
   category->addChild(leaf);
   return leaf;
 }

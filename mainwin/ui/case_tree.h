@@ -1,6 +1,7 @@
 #ifndef KELVARI_MAINWIN_UI_CASE_TREE_H_
 #define KELVARI_MAINWIN_UI_CASE_TREE_H_
 
+#include <QIcon>
 #include <QTreeWidget>
 
 #include <functional>
@@ -46,7 +47,10 @@ class CaseTree : public QTreeWidget {
   void RemoveDeletedCase(QTreeWidgetItem* leaf, int32_t offset, int32_t length);
 
  private:
+  QTreeWidgetItem* AddCaseTo(QTreeWidgetItem* root, const kelvari::store::DAray& record);
   QTreeWidgetItem* CategoryNode(QTreeWidgetItem* root, const QByteArray& category_bytes);
+
+  QIcon root_icon_, category_icon_, leaf_icon_;
 };
 
 #endif  // KELVARI_MAINWIN_UI_CASE_TREE_H_

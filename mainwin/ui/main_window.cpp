@@ -187,15 +187,12 @@ void TForm1::Wake() {
 void TForm1::Quit() { close(); }
 void TForm1::AddCase() {}
 void TForm1::EditCase() {}
-void TForm1::CopyCase() {}
-void TForm1::SaveAs() {}
 void TForm1::PrinterSetup() {
   if (windows_.printer == nullptr) return;
   QPrintDialog dialog(windows_.printer, this);
   dialog.setWindowTitle(QStringLiteral("打印设置"));
   dialog.exec();
 }
-void TForm1::PreviewAndPrint() {}
 void TForm1::ShowCalendar() {
   if (windows_.date != nullptr) windows_.date->showPerpetualCalendar();
 }

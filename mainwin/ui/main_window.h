@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "mainwin/case_find.h"
 #include "refdata/settings.h"
@@ -95,6 +97,11 @@ class TForm1 : public QMainWindow {
   // Keeps the criteria (for F3) and selects the first matching case from the
   // top of the tree; nothing changes when none matches.
   void FindWith(const kelvari::mainwin::FindCriteria& criteria);
+
+  // The shown case as text lines, in the Qi Men layout or the six-line one,
+  // and written to a file (CR LF, code page 936).
+  std::vector<std::string> RenderShownCase(bool qimen_layout) const;
+  void SaveRenderedCase(const std::filesystem::path& file, bool qimen_layout);
 
   // Next and previous case (the header bar's arrow buttons).
   void NextCase();

@@ -1,13 +1,19 @@
 // The main window's work on cases: selection, navigation, delete, find,
 // statistics, the hand-over and import.
+#include <QClipboard>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 
 #include "app/ui/safe_links.h"
+#include "base/file_util.h"
 #include "base/io_error.h"
 #include "base/program_dir.h"
 #include "base/ui/qt_text.h"
 #include "mainwin/case_statistics.h"
+#include "mainwin/case_text.h"
+#include "mainwin/ui/qimen_panel.h"
+#include "print/ui/prt_view.h"
 #include "mainwin/ui/case_tree.h"
 #include "mainwin/ui/chart_panel.h"
 #include "mainwin/ui/find_dlg.h"
@@ -247,3 +253,67 @@ void TForm1::ExportCase() {
 }
 
 void TForm1::OpenViewerLink(const QString& link) { kelvari::app::OpenSafeLink(link); }
+
+std::vector<std::string> TForm1::RenderShownCase(bool qimen_layout) const {
+  std::vector<std::string> lines;
+  for (int i = 0; i < viewer_->Count(); ++i) lines.push_back(viewer_->GetLine(i));
+  const kelvari::mainwin::CaseTextInputs in = kelvari::mainwin::CaseTextInputsOf(*current_, std::move(lines));
+  // The text shows what the chart display shows.
+  if (qimen_layout) {
+    kelvari::mainwin::QimenPanelTexts panel;
+    panel.cells = chart_area_->qimenPanel()->CellTexts();
+    panel.summaries = chart_area_->qimenPanel()->SummaryTexts();
+    return kelvari::mainwin::QimenCaseText(in, panel);
+  }
+  const std::optional<kelvari::sixline::GuaChart>& chart = chart_area_->sixLineChart();
+  return kelvari::mainwin::SixLineCaseText(in, chart ? *chart : kelvari::mainwin::CaseGuaChart(*current_),
+                                           display_.gu_shi);
+}
+
+void TForm1::SaveAs() {
+  if (viewer_->Count() == 0 || !current_) return;
+  const bool qimen = kind_is_qimen_;
+  QFileDialog dialog(this);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("TXT"));
+  dialog.setNameFilter(QStringLiteral("文本文件 (*.TXT *.txt)"));
+  // The overwrite question is the program's own, below.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const std::filesystem::path file = dialog.selectedFiles().first().toStdString();
+  if (std::filesystem::exists(file) &&
+      QMessageBox::question(this, kBoxCaption, QStringLiteral("覆盖该文件吗?"),
+                            QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
+    return;
+  }
+  SaveRenderedCase(file, qimen);
+}
+
+void TForm1::SaveRenderedCase(const std::filesystem::path& file, bool qimen_layout) {
+  kelvari::ReplaceFileAtomically(file, kelvari::store::JoinLinesCrLf(RenderShownCase(qimen_layout)));
+}
+
+void TForm1::CopyCase() {
+  if (viewer_->Count() == 0 || !current_) return;
+  const std::string text = kelvari::store::JoinLinesCrLf(RenderShownCase(kind_is_qimen_));
+  QGuiApplication::clipboard()->setText(kelvari::ui::FromGbk(text));
+}
+
+void TForm1::PreviewAndPrint() {
+  if (viewer_->Count() == 0) return;
+  QStringList lines;
+  for (int i = 0; i < viewer_->Count(); ++i) lines << kelvari::ui::FromGbk(viewer_->GetLine(i));
+  if (kind_is_qimen_) {
+    if (windows_.qimen_report == nullptr) return;
+    kelvari::print::QimenReportData data = chart_area_->QimenReport();
+    data.text_lines = lines;
+    data.text_font = viewer_->font();
+    windows_.qimen_report->Preview(data, this);
+  } else {
+    if (windows_.sixline_report == nullptr) return;
+    kelvari::print::SixLineReportData data = chart_area_->SixLineReport();
+    data.text_lines = lines;
+    data.text_font = viewer_->font();
+    windows_.sixline_report->Preview(data, this);
+  }
+}

@@ -329,6 +329,53 @@ void DrawTool(QPainter& p, Tool tool, qreal s) {
   }
 }
 
+// One frame of the search animation: twelve ring segments (the periods,
+// 子 at the top, clockwise), the lit one red with a trail of three fading
+// behind it, around a small nine-palace plate.
+void DrawSearchFrame(QPainter& p, qreal s, int frame) {
+  const QPointF c(s / 2, s / 2);
+  const qreal outer = s * 0.47;
+  const qreal inner = s * 0.31;
+  const QColor lit(0xb8, 0x32, 0x27);
+  const QColor rest(0xdc, 0xd5, 0xc6);
+  const qreal span = 30.0;
+  const qreal gap = 4.0;
+  for (int k = 0; k < kSearchFrameCount; ++k) {
+    // Qt's angles run counter-clockwise from three o'clock.
+    const qreal mid = 90.0 - span * k;
+    const qreal a0 = mid + (span - gap) / 2;
+    const qreal sweep = -(span - gap);
+    QPainterPath seg;
+    seg.arcMoveTo(QRectF(c.x() - outer, c.y() - outer, 2 * outer, 2 * outer), a0);
+    seg.arcTo(QRectF(c.x() - outer, c.y() - outer, 2 * outer, 2 * outer), a0, sweep);
+    seg.arcTo(QRectF(c.x() - inner, c.y() - inner, 2 * inner, 2 * inner), a0 + sweep, -sweep);
+    seg.closeSubpath();
+    const int behind = (frame - k + kSearchFrameCount) % kSearchFrameCount;
+    QColor fill = rest;
+    if (behind < 4) {
+      const qreal t = 1.0 - behind * 0.28;
+      fill = QColor::fromRgbF(rest.redF() + (lit.redF() - rest.redF()) * t,
+                              rest.greenF() + (lit.greenF() - rest.greenF()) * t,
+                              rest.blueF() + (lit.blueF() - rest.blueF()) * t);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawPath(seg);
+  }
+  // The plate: 4 9 2 / 3 5 7 / 8 1 6, the centre palace shaded.
+  const qreal cell = s * 0.115;
+  const qreal step = cell + s * 0.02;
+  const QColor ink(0x55, 0x55, 0x55);
+  p.setPen(QPen(ink, std::max<qreal>(0.8, s / 64)));
+  for (int r = 0; r < 3; ++r) {
+    for (int col = 0; col < 3; ++col) {
+      const QRectF box(c.x() + (col - 1) * step - cell / 2, c.y() + (r - 1) * step - cell / 2, cell, cell);
+      p.setBrush(r == 1 && col == 1 ? QColor(0xc9, 0x9a, 0x2e) : QColor(0xfb, 0xf8, 0xef));
+      p.drawRect(box);
+    }
+  }
+}
+
 class ToolIconEngine : public QIconEngine {
  public:
   explicit ToolIconEngine(Tool tool) : tool_(tool) {}
@@ -381,5 +428,10 @@ QPixmap Picture(const QString& name, qreal dpr) {
 }
 
 QIcon ToolIcon(Tool tool) { return QIcon(new ToolIconEngine(tool)); }
+
+QPixmap SearchFrame(int frame, qreal dpr) {
+  const int f = ((frame % kSearchFrameCount) + kSearchFrameCount) % kSearchFrameCount;
+  return Render(QSize(64, 64), dpr, [f](QPainter& p) { DrawSearchFrame(p, 64, f); });
+}
 
 }  // namespace kelvari::pictures

@@ -12,6 +12,7 @@
 //   coin faces "B1" (inscribed face) and "B2" (plain back), 48 x 48.
 // A moving line is drawn in red with its mark (a circle on a yang line, a
 // cross on a yin line) at the right end.
+// The pattern search's animation: SearchFrame(0..kSearchFrameCount-1).
 namespace kelvari::pictures {
 
 // The named picture; a null pixmap for an unknown name.
@@ -48,6 +49,14 @@ enum class Tool {
 };
 // Tool bar icons, 32 x 32 (with larger sizes drawn on demand).
 QIcon ToolIcon(Tool tool);
+
+// The frames of the pattern search's animation, 64 x 64: the dial of the
+// twelve two-hour periods around the nine-palace plate, with the period of
+// the frame lit (frame 0 the 子 period, then 丑, 寅, ... clockwise) and a
+// fading trail behind it, as the search steps through the periods of a day.
+// The frame number is taken modulo the count.
+constexpr int kSearchFrameCount = 12;
+QPixmap SearchFrame(int frame, qreal device_pixel_ratio = 1.0);
 
 }  // namespace kelvari::pictures
 

@@ -316,3 +316,32 @@ TEST_F(CasesCliTest, AFileWithoutTheExtensionIsImportedHereAndTheProgramReloads)
 
 }  // namespace
 }  // namespace kelvari
+
+namespace kelvari {
+namespace {
+
+TEST_F(CasesCliTest, RenderFollowsTheGuShiSettingUnlessToldOtherwise) {
+  Fill();
+  const std::string traditional = U("青龙          父母     ／  世  戌        \n");
+  const std::string modern = U("青龙   父母戌土    ／  世  妻财卯木    ／                 \n");
+  CliRun plain = Cli({"render", "1"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.out.rfind(U("--------------------------------------------\n占: 问工作\n"), 0), 0u) << plain.out;
+  EXPECT_NE(plain.out.find(traditional), std::string::npos) << plain.out;
+  EXPECT_NE(plain.out.find(U("\n内容：\n第一行\nsecond line\n")), std::string::npos) << plain.out;
+
+  fs::create_directories(root_.path() / "config" / "Kelvari");
+  WriteAll(root_.path() / "config" / "Kelvari" / "TESSLI", "[TForm1]\nGuShi=1\n[TESSLY]\nGuShi=0\n");
+  EXPECT_NE(Cli({"render", "1"}).out.find(modern), std::string::npos);
+  EXPECT_NE(Cli({"render", "1", "--traditional"}).out.find(traditional), std::string::npos);
+  WriteAll(root_.path() / "config" / "Kelvari" / "TESSLI", "[TESSLY]\nGuShi=true\n");
+  EXPECT_NE(Cli({"render", "1"}).out.find(traditional), std::string::npos);
+  EXPECT_NE(Cli({"render", "1", "--modern"}).out.find(modern), std::string::npos);
+
+  CliRun qimen = Cli({"render", "2"});
+  EXPECT_NE(qimen.out.find(U("┏━━━━━┳━━━━━┳━━━━━┓\n")), std::string::npos) << qimen.out;
+  EXPECT_EQ(Cli({"render", "3"}).status, 2);
+}
+
+}  // namespace
+}  // namespace kelvari

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <functional>
 #include <limits>
 
 #include "base/io_error.h"
@@ -198,14 +199,62 @@ TEST_F(CaseStoreTest, OperationsOnACaseThatIsNotThereChangeNothing) {
   }
 }
 
-TEST_F(CaseStoreTest, FirstRecordWithTheOffsetIsTheOneChanged) {
-  // A text of length 0 shares its offset with the next case.
-  Fill({"aa", "", "bb"});
-  DAray empty = store_.LoadAll()[1];
-  EXPECT_EQ(store_.FindByOffset(2)->index, 1u);
-  ASSERT_TRUE(store_.DeleteCase(empty));
-  EXPECT_EQ(Subjects(), (std::vector<std::string>{"case 0", "case 2"}));
-  EXPECT_EQ(Texts(), (std::vector<std::string>{"aa", "bb"}));
+// A text of length 0 shares its offset with the next case; the length (or
+// the whole record) tells them apart.
+TEST_F(CaseStoreTest, ACaseOfLengthZeroAndItsNeighbourAreToldApart) {
+  const struct {
+    const char* name;
+    std::function<bool(CaseStore&, const std::vector<DAray>&)> op;
+    std::vector<std::string> subjects;
+    std::vector<std::string> texts;
+  } kCases[] = {
+      {"delete the empty case", [](CaseStore& s, const std::vector<DAray>& r) { return s.DeleteCase(r[1]); },
+       {"case 0", "case 2"}, {"aa", "bb"}},
+      {"delete its neighbour", [](CaseStore& s, const std::vector<DAray>& r) { return s.DeleteCase(r[2]); },
+       {"case 0", "case 1"}, {"aa", ""}},
+      {"replace its neighbour",
+       [](CaseStore& s, const std::vector<DAray>& r) {
+         return s.ReplaceCaseText(2, 2, MakeRecord("new"), "ccc").has_value();
+       },
+       {"case 0", "case 1", "new"}, {"aa", "", "ccc"}},
+      {"replace the empty case",
+       [](CaseStore& s, const std::vector<DAray>& r) {
+         return s.ReplaceCaseText(2, 0, MakeRecord("new"), "e").has_value();
+       },
+       {"case 0", "new", "case 2"}, {"aa", "e", "bb"}},
+  };
+  for (const auto& c : kCases) {
+    TempDir dir;
+    CaseStore store(dir.path());
+    store.AppendCaseText(MakeRecord("case 0"), "aa");
+    store.AppendCaseText(MakeRecord("case 1"), "");
+    store.AppendCaseText(MakeRecord("case 2"), "bb");
+    EXPECT_EQ(store.FindByOffset(2)->index, 1u);
+    ASSERT_TRUE(c.op(store, store.LoadAll())) << c.name;
+    std::vector<std::string> subjects, texts;
+    for (const DAray& r : store.LoadAll()) {
+      subjects.push_back(r.Decode().subject);
+      texts.push_back(store.ReadText(r));
+    }
+    EXPECT_EQ(subjects, c.subjects) << c.name;
+    EXPECT_EQ(texts, c.texts) << c.name;
+    EXPECT_EQ(ContiguityProblem(store), "") << c.name;
+  }
+}
+
+// A caller's copy that no longer matches the stored record (another field
+// changed since it was read) deletes nothing.
+TEST_F(CaseStoreTest, AStaleCopyDeletesNothing) {
+  Fill({"aa", "bb"});
+  DAray copy = store_.LoadAll()[0];
+  ASSERT_TRUE(store_.ReplaceCaseText(0, 2, MakeRecord("edited"), "xx"));
+  EXPECT_FALSE(store_.DeleteCase(copy));
+  EXPECT_EQ(Subjects(), (std::vector<std::string>{"edited", "case 1"}));
+  store_.WriteScratch("yy");
+  EXPECT_FALSE(store_.ReplaceCase(copy, MakeRecord("again"), store_.ScratchPath()));
+  DAray current = store_.LoadAll()[0];
+  ASSERT_TRUE(store_.ReplaceCase(current, MakeRecord("again"), store_.ScratchPath()));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"yy", "bb"}));
 }
 
 TEST_F(CaseStoreTest, TornRecordAtTheEndIsNoRecordAndIsOverwritten) {

@@ -4,6 +4,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
 #include <QSplitter>
@@ -221,6 +224,49 @@ class MainWindowTest : public QObject {
     splitter = window_->findChild<QSplitter*>(QStringLiteral("RxSplitter1"));
     QCOMPARE(splitter->sizes().value(0), 230);
     QCOMPARE(window_->viewer()->Color(), QColor(QStringLiteral("#fff8e0")));
+  }
+
+  void copyPutsTheRenderedCaseOnTheClipboard() {
+    CaseTree* tree = window_->tree();
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0)->child(0));
+    window_->command(QStringLiteral("拷贝卦例"))->trigger();
+    const QString text = QGuiApplication::clipboard()->text();
+    QVERIFY(text.contains(QStringLiteral("乾为天")));
+    QVERIFY(text.contains(QStringLiteral("问婚一")));
+    QVERIFY(text.contains(QStringLiteral("第一个卦例的断语\r\n")));
+    // With a category selected there is no case: nothing is copied.
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    window_->command(QStringLiteral("拷贝卦例"))->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+  }
+
+  void saveAsOntoAnExistingFileAsksFirst() {
+    CaseTree* tree = window_->tree();
+    tree->setCurrentItem(tree->topLevelItem(1)->child(0)->child(0));  // the Qi Men case
+    const fs::path file = dir_ / "case.TXT";
+    kelvari::ReplaceFileAtomically(file, "old");
+    auto choose_file = [file] {
+      QTimer::singleShot(0, [file] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+          if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+            d->selectFile(QString::fromStdString(file.string()));
+            QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+          }
+        }
+      });
+    };
+    choose_file();
+    QTimer::singleShot(100, [] { AnswerNextBox(QMessageBox::Cancel); });
+    window_->command(QStringLiteral("另存为..."))->trigger();
+    QCOMPARE(*kelvari::ReadFileIfExists(file), std::string("old"));
+
+    choose_file();
+    QTimer::singleShot(100, [] { AnswerNextBox(QMessageBox::Ok); });
+    window_->command(QStringLiteral("另存为..."))->trigger();
+    const std::string saved = *kelvari::ReadFileIfExists(file);
+    QVERIFY(saved.find(Gbk("奇门的断语")) != std::string::npos);
+    QVERIFY(saved.find(Gbk("值符")) != std::string::npos);  // the Qi Men layout
   }
 
   void findByMainHexagramAndF3() {

@@ -1,0 +1,140 @@
+#include "qimen/ui/pattern_search.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+
+#include "almanac/ui/date_window.h"
+#include "almanac/ui/ravo_cal.h"
+#include "base/ui/qt_text.h"
+#include "qimen/search.h"
+#include "qimen/ui/find_geju.h"
+#include "qimen/ui/gao_ji.h"
+#include "qimen/ui/p_dlg.h"
+
+namespace kelvari::qimen::ui {
+namespace {
+
+bool g_running = false;
+
+class RunningFlag {
+ public:
+  RunningFlag() { g_running = true; }
+  ~RunningFlag() { g_running = false; }
+  RunningFlag(const RunningFlag&) = delete;
+  RunningFlag& operator=(const RunningFlag&) = delete;
+};
+
+// The time window at a moment: the calendar on its day (the calendar's own
+// hour and minute untouched), the moment's hour in the status texts.
+void StandAt(TFDate& w, const almanac::Moment& m) {
+  w.ca()->model().SetCalendarDate({m.year, m.month, m.day});
+  w.refreshTimeTexts(m.hour);
+}
+
+void Tell(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::Information, QStringLiteral("信息框"), text, QMessageBox::Ok, parent);
+  box.exec();
+}
+
+}  // namespace
+
+bool PatternSearchRunning() { return g_running; }
+
+FoundMoment SearchFromDateWindow(TFDate& date_window, PatternSet wanted, bool backward,
+                                 const TFPDlg* progress, const ShowMomentFn& show_moment,
+                                 int slice_ms) {
+  QPointer<TFDate> alive(&date_window);
+  QPointer<const TFPDlg> progress_alive(progress);
+  TRavoCal* ca = date_window.ca();
+  const auto& model = ca->model();
+  const almanac::Moment start{model.Year(), model.Month(), model.Day(), date_window.hour(),
+                              model.Hour(), model.Min()};
+
+  FoundMoment found;
+  qimen::SearchResult result;
+  result.moment = start;
+  const almanac::TermTable* table = date_window.hasTermTable() ? model.Terms() : nullptr;
+  if (table == nullptr) {
+    found.end = SearchEnd::kNoTermTable;
+  } else {
+    // A copy: moving the calendar re-reads the term file when it has changed
+    // on disk, which must not pull the table from under the running search.
+    const almanac::TermTable terms = *table;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 next_slice = slice_ms;
+    // Called after every day without a match; the cancel flag is read every
+    // time (it may have been raised in an earlier slice's events).
+    const auto cancelled = [&] { return !alive || (progress_alive && progress_alive->cancelRequested()); };
+    const qimen::ProgressFn slice = [&](const qimen::SearchProgress& p) {
+      if (cancelled()) return false;
+      if (clock.elapsed() < next_slice) return true;
+      StandAt(*alive, p.reached);
+      if (show_moment) show_moment(*alive);
+      QCoreApplication::processEvents();
+      next_slice = clock.elapsed() + slice_ms;
+      return !cancelled();
+    };
+    result = qimen::SearchPatterns(terms, {wanted, start, backward}, slice);
+    switch (result.outcome) {
+      case qimen::SearchOutcome::kFound:
+        found.end = SearchEnd::kFound;
+        break;
+      case qimen::SearchOutcome::kCancelled:
+        found.end = SearchEnd::kCancelled;
+        break;
+      case qimen::SearchOutcome::kRangeEnd:
+        found.end = SearchEnd::kRangeEnd;
+        break;
+    }
+  }
+  found.moment = result.moment;
+  found.moments_tested = result.moments_tested;
+  if (!alive) return found;
+  StandAt(*alive, found.moment);
+  found.gregorian_text = alive->gregorianText();
+  found.lunar_text = alive->lunarText();
+  found.ju = alive->ca()->model().JuShu();
+  if (show_moment) show_moment(*alive);
+  return found;
+}
+
+std::optional<FoundMoment> RunPatternSearch(QWidget* editor, TFDate* date_window,
+                                            const std::filesystem::path& program_dir,
+                                            const ShowMomentFn& show_moment) {
+  if (date_window == nullptr || g_running) return std::nullopt;
+  RunningFlag running;
+  QPointer<TFDate> alive(date_window);
+  std::optional<FoundMoment> outcome;
+  {
+    TFFindGEJU dialog(program_dir, date_window, editor);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    const std::vector<std::string> names = accepted ? dialog.wantedNames() : std::vector<std::string>{};
+    const std::optional<PatternSet> wanted = WantedPatterns(names);
+    if (alive && accepted && !names.empty() && wanted) {
+      TFPDlg progress(editor);
+      progress.setWindowModality(Qt::ApplicationModal);
+      progress.show();
+      // Let the window come up before the first slice.
+      QCoreApplication::processEvents();
+      outcome = SearchFromDateWindow(*alive, *wanted, TFGaoJI::searchBackward(), &progress,
+                                     show_moment);
+      progress.finish();
+      if (outcome->end == SearchEnd::kRangeEnd) {
+        const almanac::Moment& m = outcome->moment;
+        Tell(editor, QStringLiteral("已经查到历表的尽头（%1年%2月%3日），没有找到您要的格局。")
+                         .arg(m.year)
+                         .arg(m.month)
+                         .arg(m.day));
+      } else if (outcome->end == SearchEnd::kNoTermTable) {
+        Tell(editor, QStringLiteral("没有节气表文件 JieQi2.DAT，排不出奇门局，无法查找格局！"));
+      }
+    }
+  }
+  if (alive) alive->setCalendarToToday();
+  return outcome;
+}
+
+}  // namespace kelvari::qimen::ui

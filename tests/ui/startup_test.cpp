@@ -1,0 +1,199 @@
+// Start-up: the argument rule, one instance per user with the hand-over of a
+// second start, and the password check.
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+#include <filesystem>
+
+#include "app/ui/instance_channel.h"
+#include "app/ui/pass_dlg.h"
+#include "app/ui/password_gate.h"
+#include "base/encoding.h"
+#include "refdata/password.h"
+#include "refdata/settings.h"
+#include "store/case_store.h"
+#include "store/exchange.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kApp = QStringLiteral(KELVARI_BINARY_DIR "/app/kelvari");
+
+// Runs `fn` on the next modal widget of class T that shows up.
+template <typename T, typename Fn>
+void OnNextModal(Fn fn) {
+  QTimer::singleShot(0, [fn] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
+        fn(t);
+        return;
+      }
+    }
+  });
+}
+
+void CloseNextMessageBox() {
+  QTimer::singleShot(50, [] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+        QCOMPARE(box->text(), QStringLiteral("密码不对，系统无法正常运行！"));
+        box->button(QMessageBox::Ok)->click();
+      }
+    }
+  });
+}
+
+}  // namespace
+
+class StartupTest : public QObject {
+  Q_OBJECT
+
+ private:
+  fs::path dir_;
+
+  QProcessEnvironment Env() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("KELVARI_HOME"), QString::fromStdString((dir_ / "home").string()));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString((dir_ / "config").string()));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString((dir_ / "data").string()));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString((dir_ / "run").string()));
+    return env;
+  }
+
+ private slots:
+  void init() {
+    char tmpl[] = "/tmp/kelvari-start-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    fs::create_directories(dir_ / "run");
+    fs::permissions(dir_ / "run", fs::perms::owner_all);
+    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
+  }
+  void cleanup() { fs::remove_all(dir_); }
+
+  void anyArgumentCountButNoneOrThreeEndsAtOnce_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("one") << QStringList{QStringLiteral("a")};
+    QTest::newRow("two") << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+    QTest::newRow("four") << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                         QStringLiteral("d")};
+  }
+  void anyArgumentCountButNoneOrThreeEndsAtOnce() {
+    QFETCH(QStringList, args);
+    QProcess p;
+    p.setProcessEnvironment(Env());
+    p.start(kApp, args);
+    QVERIFY(p.waitForFinished(5000));
+    QCOMPARE(p.exitCode(), 0);
+    // Nothing was set up: no program directory, no socket.
+    QVERIFY(!fs::exists(dir_ / "home"));
+    QVERIFY(!fs::exists(dir_ / "run" / "kelvari" / "kelvari.sock"));
+  }
+
+  void secondStartHandsItsFileToTheRunningInstance() {
+    QProcess first;
+    first.setProcessEnvironment(Env());
+    first.start(kApp, {});
+    QVERIFY(first.waitForStarted());
+    const fs::path sock = dir_ / "run" / "kelvari" / "kelvari.sock";
+    QTRY_VERIFY_WITH_TIMEOUT(fs::exists(sock), 10000);
+
+    // A case file, as another installation exported it.
+    kelvari::store::CaseIndexRecord r;
+    r.subject = kelvari::encoding::Gbk("交来的卦例");
+    r.category = kelvari::encoding::Gbk("其它");
+    const fs::path file = dir_ / "given.tsd";
+    kelvari::store::ExportCaseFile(kelvari::store::PosixEnv(), kelvari::store::DAray(r),
+                                   {kelvari::encoding::Gbk("断语")}, file, dir_);
+
+    const QString path = QString::fromStdString(file.string());
+    QProcess second;
+    second.setProcessEnvironment(Env());
+    second.start(kApp, {path, path, path});
+    QVERIFY(second.waitForFinished(10000));
+    QCOMPARE(second.exitCode(), 0);
+    // The running instance imported it into its store.
+    kelvari::store::CaseStore store(dir_ / "home");
+    QCOMPARE(store.Count(), size_t(1));
+
+    // A start without arguments only wakes the running instance.
+    QProcess third;
+    third.setProcessEnvironment(Env());
+    third.start(kApp, {});
+    QVERIFY(third.waitForFinished(10000));
+    QCOMPARE(store.Count(), size_t(1));
+
+    first.terminate();
+    QVERIFY(first.waitForFinished(5000));
+  }
+
+  void handOverAnswersWithTheHandlersAnswer() {
+    QByteArray received;
+    kelvari::app::InstanceServer server([&received](const QByteArray& t) {
+      received = t;
+      return QByteArrayLiteral("OK");
+    });
+    const QString path = QString::fromStdString((dir_ / "run" / "test.sock").string());
+    QVERIFY(server.Listen(path));
+    // The client waits for the answer (in its own thread, as a second
+    // process would) while this thread's event loop runs the server.
+    std::optional<QByteArray> answer;
+    std::atomic<bool> done{false};
+    std::thread client([&] {
+      answer = kelvari::app::HandOverToRunningInstance(path, "WRITE");
+      done = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(done.load(), 10000);
+    client.join();
+    QVERIFY(answer.has_value());
+    QCOMPARE(*answer, QByteArray("OK"));
+    QCOMPARE(received, QByteArray("WRITE"));
+    QVERIFY(!kelvari::app::HandOverToRunningInstance(path + QStringLiteral("x"), "x").has_value());
+  }
+
+  void noPasswordMeansNoDialog() { QVERIFY(kelvari::app::PasswordGate()); }
+
+  void passwordRightWrongAndCancelled() {
+    kelvari::refdata::IniProfile win = kelvari::refdata::SystemProfile();
+    QVERIFY(kelvari::refdata::SetPassword(win, "secret7"));
+
+    OnNextModal<TPassDlg>([](TPassDlg* d) {
+      QCOMPARE(d->windowTitle(), QStringLiteral(" 请输入密码 "));
+      auto* edit = d->findChild<QLineEdit*>(QStringLiteral("MaskEdit1"));
+      QCOMPARE(edit->echoMode(), QLineEdit::Password);
+      QCOMPARE(edit->maxLength(), 8);
+      QTest::keyClicks(edit, QStringLiteral("secret7"));
+      QTest::keyClick(d, Qt::Key_Return);  // Enter anywhere confirms
+    });
+    QVERIFY(kelvari::app::PasswordGate());
+
+    OnNextModal<TPassDlg>([](TPassDlg* d) {
+      QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("MaskEdit1")), QStringLiteral("secret8"));
+      d->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+      CloseNextMessageBox();
+    });
+    QVERIFY(!kelvari::app::PasswordGate());
+
+    OnNextModal<TPassDlg>([](TPassDlg* d) {
+      QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("MaskEdit1")), QStringLiteral("secret7"));
+      d->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();  // cancel: nothing is computed
+      CloseNextMessageBox();
+    });
+    QVERIFY(!kelvari::app::PasswordGate());
+  }
+};
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"
