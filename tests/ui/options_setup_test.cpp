@@ -198,6 +198,12 @@ class OptionsSetupTest : public QObject {
     QVERIFY(script.seen()[0].text.contains(QStringLiteral("单位")));
     QVERIFY(dialog_->isVisible());
     QVERIFY(!fs::exists(config_ / "TESSLI"));
+    // Once mended, the field is stored (a refused text leaves no trace in
+    // the conversion of later ones).
+    Control<QLineEdit>("DWEdit")->setText(QStringLiteral("易学会"));
+    QVERIFY(dialog_->confirm());
+    QCOMPARE(script.seen().size(), 1);
+    QCOMPARE(refdata::ReadPersonalDetails(refdata::PrivateProfile()).dan_wei, Gbk(QStringLiteral("易学会")));
   }
 
   // ---- categories ----
