@@ -2,7 +2,6 @@
 // confirm that writes them.
 #include "refdata/ui/setup_dlg.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>

@@ -11,7 +11,6 @@
 #include "refdata/option_items.h"
 #include "refdata/settings.h"
 
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;

@@ -413,6 +413,20 @@ class OptionsSetupTest : public QObject {
     QVERIFY(!fs::exists(dir_ / "GEDIM.DAT"));
   }
 
+  void aSaveThatFailsIsReported() {
+    Open();
+    ChooseItem(TFSetup::kStemsBranches);
+    Control<QComboBox>("CBox3")->setCurrentIndex(0);
+    Control<QPlainTextEdit>("M2")->setPlainText(QStringLiteral("乙木"));
+    fs::create_directory(dir_ / "GanZhi.DAT");  // in the way of the file
+    ModalScript script;
+    script.Then(ModalScript::Press(QMessageBox::Ok));
+    Click("SaveBtn2");
+    QCOMPARE(script.seen().size(), 1);
+    QCOMPARE(script.seen()[0].text, QStringLiteral("文本没有存盘：参考文件无法读写。"));
+    QVERIFY(fs::is_directory(dir_ / "GanZhi.DAT"));
+  }
+
   void aPairTextNeedsBothItems() {
     Open();
     ChooseItem(TFSetup::kPairs);
