@@ -15,10 +15,11 @@ QString FromGbk(std::string_view bytes) {
 
 std::optional<std::string> ToGbk(const QString& text) {
   thread_local QStringEncoder enc("GBK", QStringConverter::Flag::Stateless);
-  enc.resetState();
   QByteArray out = enc.encode(text);
   if (enc.hasError()) {
-    enc.resetState();
+    // Once it has met a character it cannot hold, this converter reports an
+    // error for every later text, resetState() or not: a fresh one replaces it.
+    enc = QStringEncoder("GBK", QStringConverter::Flag::Stateless);
     return std::nullopt;
   }
   // The converter may substitute instead of failing: a round trip tells.
