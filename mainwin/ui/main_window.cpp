@@ -19,6 +19,7 @@
 #include "mainwin/ui/msg_dlg.h"
 #include "viewer/ui/big_text.h"
 #include "app/ui/splash.h"
+#include "refdata/ui/setup_dlg.h"
 #include "sixline/ui/gua_dialog.h"
 #include "app/ui/password_gate.h"
 #include "resources/ui/pictures.h"
@@ -200,7 +201,21 @@ void TForm1::ShowHexagramTable() {
   if (windows_.gua != nullptr) windows_.gua->Choose(TFGua::TableCaption());
 }
 void TForm1::ShowAddressBook() {}
-void TForm1::ShowOptions() {}
+void TForm1::ShowOptions() {
+  {
+    TFSetup dialog(program_dir_, this);
+    if (dialog.exec() == QDialog::Accepted) {
+      setDisplaySettings(dialog.displaySettings());
+      // The case is shown again with the new options.
+      shown_leaf_ = nullptr;
+      chart_area_->SetOptions({display_.gu_shi, display_.qimen_jx, display_.luo_gong});
+      OnSelectionChanged();
+    }
+  }
+  RebuildUserMenu();
+}
+
+void TForm1::RebuildUserMenu() {}
 void TForm1::ShowHelp() {
   // The user guide is the program's own page in the program directory.
   const QString page = QString::fromStdString((program_dir_ / "Tessly.html").string());
