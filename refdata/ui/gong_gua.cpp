@@ -40,6 +40,10 @@ TFGongGua::TFGongGua(const std::filesystem::path& program_dir, QWidget* parent)
   lb_->setFixedWidth(lb_->fontMetrics().horizontalAdvance(QStringLiteral("正象正象")) + 36);
   memo_ = new QPlainTextEdit(this);
   memo_->setObjectName(QStringLiteral("M"));
+  // Reading text: a little larger than the controls' own font.
+  QFont memo_font = memo_->font();
+  memo_font.setPointSizeF(memo_font.pointSizeF() * 1.15);
+  memo_->setFont(memo_font);
   memo_->setPlaceholderText(QStringLiteral("GUA.DAT 中没有此项内容"));
 
   auto* top = new QHBoxLayout;

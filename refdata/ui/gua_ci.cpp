@@ -40,8 +40,12 @@ TFGuaCi::TFGuaCi(const std::filesystem::path& program_dir, QWidget* parent)
   label1_->setStyleSheet(QStringLiteral("color: #8a1f1f;"));
   memo_ = new QPlainTextEdit(this);
   memo_->setObjectName(QStringLiteral("M"));
+  // Reading text: a little larger than the controls' own font.
+  QFont memo_font = memo_->font();
+  memo_font.setPointSizeF(memo_font.pointSizeF() * 1.15);
+  memo_->setFont(memo_font);
   memo_->setReadOnly(true);
-  memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  memo_->setPlaceholderText(QStringLiteral("GUACI.DAT 中没有此卦的卦辞"));
   auto* close = new QPushButton(QStringLiteral("&C关闭"), this);
   close->setObjectName(QStringLiteral("BitBtn1"));
   close->setMinimumWidth(88);
