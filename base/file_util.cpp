@@ -57,17 +57,20 @@ void SyncDirectory(const fs::path& dir) {
   ::close(fd);
 }
 
-void ReplaceFileAtomically(const fs::path& path, std::string_view bytes) {
-  fs::path tmp = path;
-  tmp += ".tmp~";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw IoError(ErrnoText("cannot create", tmp));
+void ReplaceFileThroughCopy(const fs::path& target, const fs::path& copy, std::string_view bytes,
+                            unsigned mode) {
+  // A copy left by an earlier run may carry other permission bits or be a
+  // link planted there: start afresh, and never follow a link.
+  ::unlink(copy.c_str());
+  int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                  static_cast<mode_t>(mode));
+  if (fd < 0) throw IoError(ErrnoText("cannot create", copy));
   auto fail = [&](const char* what) {
     int saved = errno;
     ::close(fd);
-    ::unlink(tmp.c_str());
+    ::unlink(copy.c_str());
     errno = saved;
-    throw IoError(ErrnoText(what, tmp));
+    throw IoError(ErrnoText(what, copy));
   };
   const char* p = bytes.data();
   size_t left = bytes.size();
@@ -82,16 +85,24 @@ void ReplaceFileAtomically(const fs::path& path, std::string_view bytes) {
   }
   if (::fsync(fd) != 0) fail("cannot flush");
   if (::close(fd) != 0) {
-    ::unlink(tmp.c_str());
-    throw IoError(ErrnoText("cannot close", tmp));
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
     int saved = errno;
-    ::unlink(tmp.c_str());
+    ::unlink(copy.c_str());
     errno = saved;
-    throw IoError(ErrnoText("cannot rename onto", path));
+    throw IoError(ErrnoText("cannot close", copy));
   }
-  SyncDirectory(path.parent_path());
+  if (::rename(copy.c_str(), target.c_str()) != 0) {
+    int saved = errno;
+    ::unlink(copy.c_str());
+    errno = saved;
+    throw IoError(ErrnoText("cannot rename onto", target));
+  }
+  SyncDirectory(target.parent_path());
+}
+
+void ReplaceFileAtomically(const fs::path& path, std::string_view bytes) {
+  fs::path tmp = path;
+  tmp += ".tmp~";
+  ReplaceFileThroughCopy(path, tmp, bytes, 0644);
 }
 
 }  // namespace kelvari

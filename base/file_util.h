@@ -19,6 +19,13 @@ std::optional<std::string> ReadFileIfExists(const std::filesystem::path& path);
 // untouched and the temporary file removed.
 void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+// The same through a named copy beside the file (User.BAK, GUA.DA~, ...):
+// `copy` must lie in the directory of `target`; the new file gets the
+// permission bits `mode` (less the umask). A copy left behind by an
+// interrupted run is simply replaced by the next rewrite.
+void ReplaceFileThroughCopy(const std::filesystem::path& target, const std::filesystem::path& copy,
+                            std::string_view bytes, unsigned mode = 0644);
+
 // Flushes a directory's entries (new names, renames) to disk.
 void SyncDirectory(const std::filesystem::path& dir);
 

@@ -5,7 +5,6 @@
 #include "base/file_util.h"
 #include "base/io_error.h"
 #include "refdata/line_reader.h"
-#include "refdata/rewrite.h"
 
 namespace kelvari::refdata {
 namespace fs = std::filesystem;
@@ -56,7 +55,7 @@ std::optional<std::vector<std::string>> ReadLines(const fs::path& file) {
 }
 
 void Rewrite(const fs::path& program_dir, const std::vector<std::string>& lines) {
-  ReplaceThroughCopy(program_dir / kAddressBookFileName, program_dir / kAddressBookCopyName,
+  ReplaceFileThroughCopy(program_dir / kAddressBookFileName, program_dir / kAddressBookCopyName,
                      JoinFileLines(lines));
 }
 
@@ -126,7 +125,7 @@ bool AddAddressEntry(const fs::path& program_dir, const AddressEntry& entry) {
   // the file has no line end.
   if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') bytes += "\r\n";
   bytes += JoinFileLines(AddressEntryLines(entry));
-  ReplaceThroughCopy(file, program_dir / kAddressBookCopyName, bytes);
+  ReplaceFileThroughCopy(file, program_dir / kAddressBookCopyName, bytes);
   return true;
 }
 

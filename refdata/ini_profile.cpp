@@ -6,7 +6,6 @@
 #include "base/file_util.h"
 #include "base/gbk.h"
 #include "refdata/line_reader.h"
-#include "refdata/rewrite.h"
 
 namespace kelvari::refdata {
 namespace fs = std::filesystem;
@@ -169,7 +168,7 @@ IniDocument IniProfile::Load() const {
 void IniProfile::Save(const IniDocument& doc) {
   fs::path copy = file_;
   copy += ".tmp~";
-  ReplaceThroughCopy(file_, copy, doc.Serialize(), 0600);
+  ReplaceFileThroughCopy(file_, copy, doc.Serialize(), 0600);
 }
 
 std::string IniProfile::ReadString(std::string_view section, std::string_view key,

@@ -3,7 +3,6 @@
 #include "base/file_util.h"
 #include "refdata/gbk_find.h"
 #include "refdata/line_reader.h"
-#include "refdata/rewrite.h"
 
 namespace kelvari::refdata {
 namespace fs = std::filesystem;
@@ -103,7 +102,7 @@ bool SavePalaceTopic(const fs::path& program_dir, std::string_view palace, std::
   size_t k = i + 1;
   while (k < lines.size() && !lines[k].starts_with(kTopicMark)) ++k;
   out.insert(out.end(), lines.begin() + static_cast<std::ptrdiff_t>(k), lines.end());
-  ReplaceThroughCopy(file, program_dir / kGuaCopyName, JoinFileLines(out));
+  ReplaceFileThroughCopy(file, program_dir / kGuaCopyName, JoinFileLines(out));
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "app/ui/startup.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
@@ -18,6 +19,8 @@
 #include "mainwin/file_association.h"
 #include "mainwin/ui/main_window.h"
 #include "print/ui/prt_view.h"
+#include "refdata/ui/gong_gua.h"
+#include "refdata/ui/gua_ci.h"
 #include "sixline/ui/gua_dialog.h"
 
 namespace kelvari::app {
@@ -75,6 +78,11 @@ int RunStartup(KelvariApplication& app, const QByteArray& pending) {
     return 1;
   }
   TFGua gua_dialog(&main_window);
+  QObject::connect(&gua_dialog, &TFGua::guaCiRequested, &gua_dialog, [&dir](const QString& name) {
+    QWidget* over = QApplication::activeModalWidget();
+    TFGuaCi::ShowNew(dir, name, over);
+  });
+  TFGongGua gong_gua(dir, &main_window);
   QPrinter printer(QPrinter::HighResolution);
   TFPrtView qimen_report(&printer);
   TFPrtView2 sixline_report(&printer);

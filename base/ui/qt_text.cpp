@@ -17,9 +17,8 @@ std::optional<std::string> ToGbk(const QString& text) {
   thread_local QStringEncoder enc("GBK", QStringConverter::Flag::Stateless);
   QByteArray out = enc.encode(text);
   if (enc.hasError()) {
-    // The error stays with the converter whatever resetState() does (Qt
-    // 6.4's code page converters), which would refuse every later text:
-    // the next call gets a fresh one.
+    // Once it has met a character it cannot hold, this converter reports an
+    // error for every later text, resetState() or not: a fresh one replaces it.
     enc = QStringEncoder("GBK", QStringConverter::Flag::Stateless);
     return std::nullopt;
   }

@@ -19,6 +19,11 @@
 #include "mainwin/ui/msg_dlg.h"
 #include "viewer/ui/big_text.h"
 #include "app/ui/splash.h"
+#include "refdata/ui/gong_gua.h"
+#include "refdata/ui/gua_ci.h"
+#include "refdata/ui/id_book_dlg.h"
+#include "refdata/ui/note_menus.h"
+#include "refdata/ui/setup_dlg.h"
 #include "sixline/ui/gua_dialog.h"
 #include "app/ui/password_gate.h"
 #include "resources/ui/pictures.h"
@@ -36,6 +41,7 @@ TForm1::TForm1(const std::filesystem::path& program_dir, QWidget* parent)
   CreateCentralArea();
   ApplyStartSettings();
   CreatePopupMenus();
+  RebuildUserMenu();
   RestoreLayout();
 }
 
@@ -160,6 +166,15 @@ void TForm1::CreateCentralArea() {
   connect(viewer_, &TBigText::OnJumpClick, this, &TForm1::OpenViewerLink);
   connect(header_area_, &kelvari::mainwin::HeaderBar::nextClicked, this, &TForm1::NextCase);
   connect(header_area_, &kelvari::mainwin::HeaderBar::previousClicked, this, &TForm1::PreviousCase);
+  connect(chart_area_, &kelvari::mainwin::ChartPanel::hexagramNameClicked, this,
+          [this](const QString& name) { TFGuaCi::ShowFor(program_dir_, name, this); });
+  connect(chart_area_, &kelvari::mainwin::ChartPanel::palaceButtonClicked, this,
+          [](const QString& code, const QString& name, const QString& label) {
+            if (TFGongGua* g = TFGongGua::FindInstance()) g->ShowFor(code, name, label);
+          });
+  connect(chart_area_, &kelvari::mainwin::ChartPanel::palaceNotesRequested, this, [](const QString& title) {
+    if (TFGongGua* g = TFGongGua::FindInstance()) g->ShowTitled(title);
+  });
   connect(chart_area_, &kelvari::mainwin::ChartPanel::informationText, this,
           [this](const std::vector<std::string>& lines) {
             TFMsgDlg::ShowShared(program_dir_, this)->AppendLines(lines);
@@ -199,8 +214,25 @@ void TForm1::ShowCalendar() {
 void TForm1::ShowHexagramTable() {
   if (windows_.gua != nullptr) windows_.gua->Choose(TFGua::TableCaption());
 }
-void TForm1::ShowAddressBook() {}
-void TForm1::ShowOptions() {}
+void TForm1::ShowAddressBook() {
+  TIdBookDlg dialog(program_dir_, this);
+  dialog.exec();
+}
+void TForm1::ShowOptions() {
+  {
+    TFSetup dialog(program_dir_, this);
+    if (dialog.exec() == QDialog::Accepted) {
+      setDisplaySettings(dialog.displaySettings());
+      // The case is shown again with the new options.
+      shown_leaf_ = nullptr;
+      chart_area_->SetOptions({display_.gu_shi, display_.qimen_jx, display_.luo_gong});
+      OnSelectionChanged();
+    }
+  }
+  RebuildUserMenu();
+}
+
+void TForm1::RebuildUserMenu() { kelvari::refdata::FillNoteMenu(user_menu_, program_dir_, this); }
 void TForm1::ShowHelp() {
   // The user guide is the program's own page in the program directory.
   const QString page = QString::fromStdString((program_dir_ / "Tessly.html").string());

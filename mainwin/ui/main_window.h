@@ -135,6 +135,7 @@ class TForm1 : public QMainWindow {
   void ShowHexagramTable();
   void ShowAddressBook();
   void ShowOptions();
+  void RebuildUserMenu();
   void ShowHelp();
   void ContactAuthor();
   void ShowHomePage();

@@ -125,6 +125,23 @@ void DrawBadge(QPainter& p, QPointF c, qreal r, const QColor& color, const QStri
   }
 }
 
+// A square tile in `color` bearing one character, like a seal.
+void DrawCharacterTile(QPainter& p, qreal s, const QColor& color, const QString& character) {
+  const QRectF tile(0.08 * s, 0.08 * s, 0.84 * s, 0.84 * s);
+  p.setPen(QPen(color.darker(140), std::max<qreal>(1.0, s / 24)));
+  p.setBrush(color);
+  p.drawRoundedRect(tile, 0.14 * s, 0.14 * s);
+  p.setPen(QPen(QColor(255, 255, 255, 150), std::max<qreal>(0.8, s / 40)));
+  p.setBrush(Qt::NoBrush);
+  p.drawRoundedRect(tile.adjusted(0.07 * s, 0.07 * s, -0.07 * s, -0.07 * s), 0.09 * s, 0.09 * s);
+  QFont f(QStringLiteral("Noto Serif CJK SC"));
+  f.setPixelSize(std::max(6, static_cast<int>(s * 0.52)));
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(Qt::white);
+  p.drawText(tile, Qt::AlignCenter, character);
+}
+
 void DrawTool(QPainter& p, Tool tool, qreal s) {
   const QColor paper(0xfb, 0xf8, 0xef);
   const QColor red(0xb8, 0x32, 0x27);
@@ -269,6 +286,46 @@ void DrawTool(QPainter& p, Tool tool, qreal s) {
       for (int i = 0; i < 3; ++i) p.drawRoundedRect(R(0.16, 0.22 + i * 0.22, 0.68, 0.1), 2, 2);
       break;
     }
+    case Tool::kPersonal: {
+      p.setPen(QPen(QColor(0x2a, 0x38, 0x48), std::max<qreal>(1.0, s / 32)));
+      p.setBrush(QColor(0x5b, 0x7d, 0x9c));
+      p.drawEllipse(P(0.5, 0.32), 0.17 * s, 0.17 * s);
+      QPainterPath body;
+      body.moveTo(P(0.16, 0.9));
+      body.cubicTo(P(0.16, 0.56), P(0.84, 0.56), P(0.84, 0.9));
+      body.closeSubpath();
+      p.drawPath(body);
+      break;
+    }
+    case Tool::kSystem: {
+      const qreal knob[3] = {0.64, 0.34, 0.54};
+      const QColor colors[3] = {red, green, blue};
+      for (int i = 0; i < 3; ++i) {
+        const qreal y = 0.24 + i * 0.26;
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x88, 0x88, 0x88));
+        p.drawRoundedRect(R(0.1, y - 0.035, 0.8, 0.07), 1, 1);
+        p.setPen(QPen(colors[i].darker(140), 1));
+        p.setBrush(colors[i]);
+        p.drawRoundedRect(R(knob[i] - 0.07, y - 0.1, 0.14, 0.2), 2, 2);
+      }
+      break;
+    }
+    case Tool::kPairTexts:
+      DrawCharacterTile(p, s, red, QStringLiteral("克"));
+      break;
+    case Tool::kStemTexts:
+      DrawCharacterTile(p, s, green, QStringLiteral("干"));
+      break;
+    case Tool::kStarTexts:
+      DrawCharacterTile(p, s, blue, QStringLiteral("星"));
+      break;
+    case Tool::kPatternTexts:
+      DrawCharacterTile(p, s, QColor(0x6a, 0x3d, 0x9a), QStringLiteral("格"));
+      break;
+    case Tool::kSpiritTexts:
+      DrawCharacterTile(p, s, QColor(0x9a, 0x6a, 0x1a), QStringLiteral("亲"));
+      break;
     case Tool::kPickHexagram: {
       // A page of the hexagram grid: three cells of lines, one picked.
       p.setPen(QPen(QColor(0x55, 0x55, 0x55), 1.2));

@@ -34,6 +34,18 @@ enum class Tool {
   kFind,
   kSearch,
   kMenu,
+  // The options dialog's page list: a person for the personal details, the
+  // gear of kOptions on a tile for the system settings, and a seal-like tile
+  // with one character for each reference-text page ("克" pairings, "干"
+  // stems and branches, "星" stars and doors, "格" patterns, "亲" spirits and
+  // relatives); the menu page uses kMenu.
+  kPersonal,
+  kSystem,
+  kPairTexts,
+  kStemTexts,
+  kStarTexts,
+  kPatternTexts,
+  kSpiritTexts,
   // The case editor's casting commands and its mode switch.
   kPickHexagram,  // a hexagram picked from the grid
   kTwoNumbers,

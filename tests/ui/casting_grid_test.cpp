@@ -4,19 +4,11 @@
 #include <QtTest>
 
 #include "casting_testutil.h"
+#include "refdata/ui/gua_ci.h"
 #include "sixline/ui/gua_dialog.h"
 #include "sixline/ui/vantel.h"
 
 using casting_test::Child;
-
-// Stands in for the hexagram text window, which the dialog finds by its class
-// name and title.
-class TFGuaCi : public QWidget {
-  Q_OBJECT
-
- public:
-  TFGuaCi() { setWindowTitle(QStringLiteral("卦辞窗口")); }
-};
 
 namespace {
 
@@ -203,8 +195,9 @@ class CastingGridTest : public QObject {
     dlg.show();
     TVantel* grid = Child<TVantel>(&dlg, "Vantel1");
     QTest::mouseClick(grid, Qt::LeftButton, {}, Centre(grid->cellRect(0, 2)));
-    auto* open = new TFGuaCi;
-    open->setAttribute(Qt::WA_DeleteOnClose);
+    // The hexagram text window, which the dialog finds by its class name and
+    // title; it reads nothing until it is given a name.
+    auto* open = new TFGuaCi(std::filesystem::temp_directory_path());
     open->show();
     QPointer<TFGuaCi> guard(open);
     QSignalSpy asked(&dlg, &TFGua::guaCiRequested);

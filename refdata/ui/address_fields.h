@@ -1,0 +1,48 @@
+#ifndef KELVARI_REFDATA_UI_ADDRESS_FIELDS_H_
+#define KELVARI_REFDATA_UI_ADDRESS_FIELDS_H_
+
+#include <QTabWidget>
+
+#include <array>
+#include <optional>
+
+#include "refdata/address_book.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace kelvari::refdata {
+
+// The fields of an address entry on three tab pages, shared by the address
+// book (read-only) and the entry dialog: "基本信息" with `Edit1` (ID) to
+// `Edit7` (the four telephone numbers), "联系信息" with `Edit8` to `Edit11`
+// (postal code, organisation, address, home page) and "附加信息" with the
+// notes `Memo1`.
+class AddressFields : public QTabWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kEditCount = 11;
+
+  AddressFields(bool read_only, QWidget* parent = nullptr);
+
+  void SetEntry(const AddressEntry& entry);
+  void Clear();
+  // The fields as typed. Nothing, after telling the user which field holds
+  // it, when a field holds a character the code page cannot hold. A line
+  // break in a one-line field becomes a blank: each field is one line of the
+  // file.
+  std::optional<AddressEntry> Entry(QWidget* parent_for_messages) const;
+
+  // `Edit1`..`Edit11` for n = 1..11.
+  QLineEdit* edit(int n) const { return edits_[static_cast<size_t>(n - 1)]; }
+  QPlainTextEdit* notes() const { return memo_; }
+
+ private:
+  std::array<QLineEdit*, kEditCount> edits_{};
+  QPlainTextEdit* memo_ = nullptr;
+};
+
+}  // namespace kelvari::refdata
+
+#endif  // KELVARI_REFDATA_UI_ADDRESS_FIELDS_H_
