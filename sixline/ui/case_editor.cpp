@@ -34,6 +34,8 @@
 #include "refdata/categories.h"
 #include "refdata/hints.h"
 #include "refdata/note_menu.h"
+#include "refdata/ui/gong_gua.h"
+#include "refdata/ui/gua_ci.h"
 #include "resources/ui/pictures.h"
 #include "sixline/casting.h"
 #include "sixline/editor_checks.h"
@@ -187,7 +189,7 @@ TForm2::TForm2(Context context, bool qimen, QWidget* parent)
   resize(771, 529);
 }
 
-TForm2::~TForm2() = default;
+TForm2::~TForm2() { GiveBackPalaceNotes(); }
 
 // ---------------------------------------------------------------------------
 // Building the window.
@@ -287,7 +289,7 @@ void TForm2::BuildHeader() {
   connect(qimen_panel_, &sixline::ui::EditorQimenPanel::informationText, this,
           &TForm2::ShowInformation);
   connect(qimen_panel_, &sixline::ui::EditorQimenPanel::palaceNotesRequested, this,
-          [this](const QString& title) { emit palaceNotesRequested(QByteArray(), QString(), title); });
+          &TForm2::ShowPalaceNotes);
   static_cast<QVBoxLayout*>(layout())->addWidget(header);
 }
 
@@ -398,7 +400,7 @@ QWidget* TForm2::BuildKindStrip(QWidget* parent) {
   palace_btn_->setFont(PixelFont(12));
   palace_btn_->setAutoDefault(false);
   palace_btn_->setCursor(Qt::PointingHandCursor);
-  connect(palace_btn_, &QPushButton::clicked, this, &TForm2::PalaceClicked);
+  connect(palace_btn_, &QPushButton::clicked, this, [this] { ShowPalaceNotes(palace_btn_->text()); });
   style_btn_ = new QPushButton(strip);
   style_btn_->setObjectName(QStringLiteral("StyleBtn"));
   style_btn_->setFont(PixelFont(12));
@@ -828,13 +830,43 @@ void TForm2::Message(const std::string& gbk_text) {
 
 void TForm2::NameClicked(const QString& name) {
   if (name.isEmpty()) return;
-  CloseWindows("TFGuaCi", QStringLiteral("卦辞窗口"));
-  emit guaCiRequested(name);
+  // The editor's rule: an open hexagram text window is closed and a new one
+  // opened, as a window of the editor so that it takes input beside it.
+  TFGuaCi::ShowNew(context_.program_dir, name, this);
 }
 
-void TForm2::PalaceClicked() {
-  emit palaceNotesRequested(QByteArray::fromStdString(state_.gua_code()), FromGbk(state_.name()),
-                            palace_btn_->text());
+void TForm2::ShowPalaceNotes(const QString& title) {
+  TFGongGua* notes = TFGongGua::FindInstance();
+  if (notes == nullptr) return;
+  if (notes->window() != this && notes->parentWidget() != this) {
+    // Lent to the editor while it is open: a window of another (blocked)
+    // window would take no input beside the modal editor.
+    palace_notes_ = notes;
+    palace_notes_owner_ = notes->parentWidget();
+    palace_notes_flags_ = notes->windowFlags();
+    const QRect where = notes->geometry();
+    const bool shown = notes->isVisible();
+    notes->setParent(this, palace_notes_flags_);
+    notes->setGeometry(where);
+    if (shown) notes->show();
+  }
+  notes->ShowTitled(title);
+}
+
+void TForm2::GiveBackPalaceNotes() {
+  if (palace_notes_.isNull()) return;
+  TFGongGua* notes = palace_notes_.data();
+  palace_notes_.clear();
+  const QRect where = notes->geometry();
+  const bool shown = notes->isVisible();
+  notes->setParent(palace_notes_owner_.data(), palace_notes_flags_);
+  notes->setGeometry(where);
+  if (shown) notes->show();
+}
+
+void TForm2::done(int result) {
+  GiveBackPalaceNotes();
+  QDialog::done(result);
 }
 
 void TForm2::ShowInformation(const std::vector<std::string>& lines) {

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -25,6 +26,7 @@ class QPushButton;
 class QToolBar;
 class QToolButton;
 class TFDate;
+class TFGongGua;
 class TFGua;
 
 namespace kelvari::mainwin {
@@ -60,7 +62,10 @@ class EditorXinPanel;
 //
 // It relies on the long-lived time window (TFDate::instance() unless given)
 // and uses the long-lived choose-hexagram dialog (the top-level TFGua unless
-// given; a private one when there is none).
+// given; a private one when there is none). A click on a hexagram name opens
+// the hexagram text window (closing an open one); the palace button and a
+// palace box's "九宫数理" show the long-lived palace notes window, which the
+// editor keeps usable beside itself while it is open.
 class TForm2 : public QDialog {
   Q_OBJECT
 
@@ -136,16 +141,8 @@ class TForm2 : public QDialog {
 
  public slots:
   void reject() override;
-
- signals:
-  // A hexagram name was clicked: the hexagram text window should open for
-  // it. An open one (class "TFGuaCi", title "卦辞窗口") has been closed.
-  void guaCiRequested(const QString& name);
-  // The palace button (six-line mode: the base GuaCode, its name and the
-  // palace label as title) or "九宫数理" of a palace box (Qi Men mode: an
-  // empty code and name; the palace's title, empty for the centre, which
-  // leaves the window's title as it is): the palace notes window should show.
-  void palaceNotesRequested(const QByteArray& gua_code, const QString& name, const QString& title);
+  // Closing, however it happens, gives the palace notes window back.
+  void done(int result) override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -166,7 +163,8 @@ class TForm2 : public QDialog {
   void ShowInformation(const std::vector<std::string>& lines);
   void OpenNote(const QString& caption, int number);
   void NameClicked(const QString& name);
-  void PalaceClicked();
+  void ShowPalaceNotes(const QString& title);
+  void GiveBackPalaceNotes();
   void HandOver(const QByteArray& text);
   void Message(const std::string& gbk_text);
   std::string LunarText() const;
@@ -184,6 +182,11 @@ class TForm2 : public QDialog {
   // for it and, for the category, the index byte it was stored with.
   int kept_category_entry_ = -1;
   int kept_category_index_ = -1;
+  // The palace notes window, lent to the editor while it is open so that it
+  // takes input beside the modal editor, and its owner to give it back to.
+  QPointer<TFGongGua> palace_notes_;
+  QPointer<QWidget> palace_notes_owner_;
+  Qt::WindowFlags palace_notes_flags_;
 
   kelvari::mainwin::HintBinder* hints_ = nullptr;
   QToolBar* tool_bar_ = nullptr;

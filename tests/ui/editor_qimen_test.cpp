@@ -15,6 +15,7 @@
 #include "qimen/ui/find_geju.h"
 #include "refdata/hints.h"
 #include "refdata/keyed_text.h"
+#include "refdata/ui/gong_gua.h"
 #include "sixline/ui/editor_qimen_panel.h"
 
 using namespace editor_test;
@@ -214,12 +215,15 @@ class EditorQimenTest : public QObject {
     panel->RunStemInteraction(5);  // the centre does nothing
     QVERIFY(InformationBox() == nullptr);
 
-    QSignalSpy notes(&editor, &TForm2::palaceNotesRequested);
+    auto* notes = new TFGongGua(setup.dir(), nullptr);
     panel->RunPalaceNotes(1);
-    panel->RunPalaceNotes(5);
-    QCOMPARE(notes.size(), 2);
-    QCOMPARE(notes[0][2].toString(), QStringLiteral("坎宫属水"));
-    QCOMPARE(notes[1][2].toString(), QString());
+    QVERIFY(notes->isVisible());
+    QCOMPARE(notes->windowTitle(), QStringLiteral("坎宫属水"));
+    panel->RunPalaceNotes(5);  // the centre leaves the title
+    QCOMPARE(notes->windowTitle(), QStringLiteral("坎宫属水"));
+    editor.reject();
+    QCOMPARE(notes->parentWidget(), nullptr);  // given back
+    delete notes;
   }
 
   // "查找格局" searches from the time window's day and leaves the editor at

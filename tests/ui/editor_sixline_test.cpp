@@ -17,6 +17,8 @@
 #include "refdata/categories.h"
 #include "refdata/hints.h"
 #include "refdata/note_menu.h"
+#include "refdata/ui/gong_gua.h"
+#include "refdata/ui/gua_ci.h"
 #include "sixline/casting.h"
 #include "sixline/chart_rows.h"
 #include "sixline/ui/dbl_dlg.h"
@@ -615,27 +617,40 @@ class EditorSixLineTest : public QObject {
     }
   }
 
-  // The names open the hexagram text window; the palace button the palace notes.
-  void asksForTheReferenceWindows() {
+  // The names open the hexagram text window (a new one each time); the
+  // palace button shows the palace notes window, usable beside the editor
+  // and given back to its owner when the editor closes.
+  void opensTheReferenceWindows() {
     Setup setup;
-    TForm2 editor(setup.Context(), false);
-    editor.show();
-    QSignalSpy gua_ci(&editor, &TForm2::guaCiRequested);
-    QSignalSpy palace(&editor, &TForm2::palaceNotesRequested);
-    editor.ToggleLine(1);
-    QTest::mouseClick(Child<QLabel>(&editor, "Gualbl"), Qt::LeftButton);
-    QTest::mouseClick(Child<QLabel>(&editor, "BianGualbl"), Qt::LeftButton);
-    editor.SwitchStyle();
-    QTest::mouseClick(Child<QLabel>(&editor, "GuaHead2"), Qt::LeftButton);
-    QCOMPARE(gua_ci.size(), 3);
-    QCOMPARE(gua_ci[0][0].toString(), QStringLiteral("乾为天"));
-    QCOMPARE(gua_ci[1][0].toString(), Qs(editor.chart().changed->name));
-    QCOMPARE(gua_ci[2][0].toString(), Qs(editor.chart().changed->name));
-    Child<QPushButton>(&editor, "PalaceBtn")->click();
-    QCOMPARE(palace.size(), 1);
-    QCOMPARE(palace[0][0].toByteArray(), QByteArrayLiteral("11111114"));
-    QCOMPARE(palace[0][1].toString(), QStringLiteral("乾为天"));
-    QCOMPARE(palace[0][2].toString(), QStringLiteral("乾宫属金"));
+    QWidget owner;  // the main window that owns the palace notes window
+    auto* notes = new TFGongGua(setup.dir(), &owner);
+    {
+      TForm2 editor(setup.Context(), false);
+      editor.show();
+      editor.ToggleLine(1);
+      QTest::mouseClick(Child<QLabel>(&editor, "Gualbl"), Qt::LeftButton);
+      TFGuaCi* first = TFGuaCi::FindOpen();
+      QVERIFY(first != nullptr);
+      QCOMPARE(first->name(), QStringLiteral("乾为天"));
+      QVERIFY(!first->text().isEmpty());  // the shipped hexagram texts
+      QPointer<TFGuaCi> guard(first);
+      QTest::mouseClick(Child<QLabel>(&editor, "BianGualbl"), Qt::LeftButton);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      QVERIFY(guard.isNull());  // the open one was closed
+      QCOMPARE(TFGuaCi::FindOpen()->name(), Qs(editor.chart().changed->name));
+      editor.SwitchStyle();
+      QTest::mouseClick(Child<QLabel>(&editor, "GuaHead1"), Qt::LeftButton);
+      QCOMPARE(TFGuaCi::FindOpen()->name(), QStringLiteral("乾为天"));
+
+      Child<QPushButton>(&editor, "PalaceBtn")->click();
+      QVERIFY(notes->isVisible());
+      QCOMPARE(notes->windowTitle(), QStringLiteral("乾宫属金"));
+      QCOMPARE(notes->parentWidget(), &editor);
+      editor.accept();
+      QCOMPARE(notes->parentWidget(), &owner);
+      QVERIFY(notes->isVisible());
+    }
+    QCOMPARE(TFGongGua::FindInstance(), notes);
   }
 
   // Without a hand-over of its own the editor finds the main window by its
