@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,7 +22,6 @@
 #include "almanac/moment.h"
 #include "almanac/ui/date_window.h"
 #include "almanac/ui/ravo_cal.h"
-#include "base/gbk.h"
 #include "base/program_dir.h"
 #include "base/ui/qt_text.h"
 #include "mainwin/ui/chart_widgets.h"
@@ -491,6 +489,7 @@ bool TForm2::LoadCase(const kelvari::store::DAray& shown) {
     ChartQimen(v.ju_text);
     // An edited Qi Men case stays one.
     mode_action_->setVisible(false);
+    mode_locked_ = true;
   } else {
     SetQimenMode(false);
   }
@@ -654,7 +653,10 @@ void TForm2::SearchPatterns() {
 // ---------------------------------------------------------------------------
 // Modes and styles.
 
-void TForm2::SwitchMode() { SetQimenMode(!qimen_); }
+void TForm2::SwitchMode() {
+  if (mode_locked_) return;
+  SetQimenMode(!qimen_);
+}
 
 void TForm2::SetQimenMode(bool on) {
   qimen_ = on;

@@ -60,7 +60,9 @@ class EditorXinPanel;
 // `PalaceBtn` and the style button `StyleBtn`; the chart panels `GuPanel`,
 // `XinPanel` and `QiMenPanel`; the text box `Memo1`.
 //
-// It relies on the long-lived time window (TFDate::instance() unless given)
+// The editor is modal to its parent (the main window) only, so that the
+// information box, the note windows and the reference windows it opens take
+// input beside it. It relies on the long-lived time window (TFDate::instance() unless given)
 // and uses the long-lived choose-hexagram dialog (the top-level TFGua unless
 // given; a private one when there is none). A click on a hexagram name opens
 // the hexagram text window (closing an open one); the palace button and a
@@ -131,7 +133,7 @@ class TForm2 : public QDialog {
   void ComputerCoins();        // "铜钱起卦" / "电脑起卦"
   void HandCoins();            // "铜钱起卦" / "手工起卦"
   void Save();                 // "保存退出"
-  void SwitchMode();           // "奇门" / "六爻"
+  void SwitchMode();           // "奇门" / "六爻" (not for an edited Qi Men case)
   void SwitchStyle();          // "古式" / "新式"
   // Toggles the moving state of line 1..6 ("设置之卦", a line picture, a
   // base line text or a symbol; P1Click is line 6).
@@ -176,6 +178,7 @@ class TForm2 : public QDialog {
   kelvari::sixline::GuaChartState state_;
   std::optional<kelvari::sixline::EditedCase> edited_;
   bool qimen_ = false;
+  bool mode_locked_ = false;  // an edited Qi Men case stays one
   bool traditional_ = true;
   bool first_show_ = true;
   // A stored category or method that the boxes do not list: the entry added

@@ -160,6 +160,8 @@ class EditorEditTest : public QObject {
     editor.show();
     QVERIFY(editor.qimenMode());
     QVERIFY(!Child<QToolButton>(&editor, "SpeedButton2")->isVisible());  // it stays a Qi Men case
+    editor.SwitchMode();
+    QVERIFY(editor.qimenMode());
     QCOMPARE(Child<QComboBox>(&editor, "CB")->currentText(), Qs(saved.ju_text));
     QCOMPARE(editor.qimenPanel()->chart(), kelvari::qimen::ChartFromMoment(saved.ju_text, saved.lunar_time));
     QVERIFY(editor.qimenPanel()->charted());

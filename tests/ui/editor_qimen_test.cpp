@@ -8,6 +8,7 @@
 #include <QTime>
 
 #include "editor_testutil.h"
+#include "mainwin/ui/chart_widgets.h"
 #include "mainwin/ui/msg_dlg.h"
 #include "qimen/chart.h"
 #include "qimen/patterns.h"
@@ -255,6 +256,41 @@ class EditorQimenTest : public QObject {
     const store::CaseIndexRecord r = setup.Store().ReadLastRecord()->Decode();
     QCOMPARE(Qs(r.lunar_time), Qs(lunar));
     QCOMPARE(Qs(r.gregorian_time), Child<QLineEdit>(&editor, "EditTime1")->text());
+  }
+
+  // The plate's labels carry the hover hints of their captions.
+  void showsHoverHintsOnThePlate() {
+    Setup setup;
+    TForm2 editor(setup.Context(), true);
+    editor.show();
+    ConfirmTimeWindow();
+    Click(&editor, "TimeBtn");
+    QString qin_label;
+    for (int p = 1; p <= 9 && qin_label.isEmpty(); ++p) {
+      auto* l = editor.findChild<QLabel*>(QStringLiteral("QL%1").arg(p));
+      if (l != nullptr && !l->text().isEmpty()) {
+        qin_label = QStringLiteral("QL%1").arg(p);
+      }
+    }
+    QVERIFY(!qin_label.isEmpty());
+    const struct {
+      QString label;
+      kelvari::refdata::HintKind kind;
+    } kLabels[] = {
+        {QStringLiteral("qLabel2"), kelvari::refdata::HintKind::kStemBranch},  // star
+        {QStringLiteral("ML3"), kelvari::refdata::HintKind::kStemBranch},      // door
+        {QStringLiteral("TL7"), kelvari::refdata::HintKind::kStemBranch},      // heaven stem
+        {QStringLiteral("qBL8"), kelvari::refdata::HintKind::kStemBranch},     // spirit
+        {qin_label, kelvari::refdata::HintKind::kQinStar},                      // 禽: the 天禽星 text
+    };
+    for (const auto& l : kLabels) {
+      auto* label = Child<QLabel>(&editor, qPrintable(l.label));
+      auto hint = kelvari::refdata::HoverHint(setup.dir(), l.kind, Gbk(label->text()));
+      QVERIFY2(hint.has_value(), qPrintable(l.label));
+      QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+      QApplication::sendEvent(label, &event);
+      QCOMPARE(label->toolTip(), kelvari::mainwin::HintBinder::HintHtml(Qs(*hint)));
+    }
   }
 
   // A new moment in six-line mode keeps the cast hexagram; the time texts
