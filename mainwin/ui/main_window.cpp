@@ -153,6 +153,7 @@ void TForm1::CreateCentralArea() {
   chart_area_ = new kelvari::mainwin::ChartPanel(program_dir_, right);
   header_area_ = new kelvari::mainwin::HeaderBar(right);
   chart_area_->AttachHeaderBar(header_area_);
+  chart_area_->SetKind(false);  // nothing selected yet: the first kind
   viewer_ = new TBigText(right);
   viewer_->setObjectName(QStringLiteral("BigTxt"));
   layout->addWidget(chart_area_);
