@@ -326,6 +326,108 @@ void DrawTool(QPainter& p, Tool tool, qreal s) {
     case Tool::kSpiritTexts:
       DrawCharacterTile(p, s, QColor(0x9a, 0x6a, 0x1a), QStringLiteral("亲"));
       break;
+    case Tool::kPickHexagram: {
+      // A page of the hexagram grid: three cells of lines, one picked.
+      p.setPen(QPen(QColor(0x55, 0x55, 0x55), 1.2));
+      p.setBrush(paper);
+      p.drawRect(R(0.08, 0.12, 0.84, 0.76));
+      p.setBrush(QColor(0xf3, 0xd9, 0x8a));
+      p.setPen(Qt::NoPen);
+      p.drawRect(R(0.36, 0.16, 0.28, 0.68));
+      p.setBrush(kInk);
+      for (int c = 0; c < 3; ++c) {
+        for (int i = 0; i < 6; ++i) {
+          const qreal x = 0.14 + c * 0.28, y = 0.22 + i * 0.1, w = 0.18;
+          if ((c + i) % 3 == 0) {
+            p.drawRect(R(x, y, w * 0.42, 0.05));
+            p.drawRect(R(x + w * 0.58, y, w * 0.42, 0.05));
+          } else {
+            p.drawRect(R(x, y, w, 0.05));
+          }
+        }
+      }
+      break;
+    }
+    case Tool::kTwoNumbers: {
+      // Two number tiles.
+      QFont f(QStringLiteral("Noto Sans"));
+      f.setPixelSize(std::max(6, static_cast<int>(0.34 * s)));
+      f.setBold(true);
+      p.setFont(f);
+      const QRectF tiles[2] = {R(0.06, 0.14, 0.4, 0.46), R(0.54, 0.4, 0.4, 0.46)};
+      const QString digits[2] = {QStringLiteral("3"), QStringLiteral("8")};
+      for (int i = 0; i < 2; ++i) {
+        p.setPen(QPen(QColor(0x44, 0x44, 0x44), 1.2));
+        p.setBrush(i == 0 ? paper : QColor(0xe8, 0xf0, 0xfb));
+        p.drawRoundedRect(tiles[i], 3, 3);
+        p.setPen(i == 0 ? red : blue);
+        p.drawText(tiles[i], Qt::AlignCenter, digits[i]);
+      }
+      break;
+    }
+    case Tool::kAddNumber: {
+      // The time, plus a number.
+      p.setPen(QPen(QColor(0x44, 0x44, 0x44), 1.4));
+      p.setBrush(paper);
+      p.drawEllipse(P(0.42, 0.44), 0.34 * s, 0.34 * s);
+      QPen hand(QColor(0x22, 0x22, 0x22), 0.06 * s, Qt::SolidLine, Qt::RoundCap);
+      p.setPen(hand);
+      p.drawLine(P(0.42, 0.44), P(0.42, 0.22));
+      p.drawLine(P(0.42, 0.44), P(0.58, 0.52));
+      DrawBadge(p, P(0.74, 0.74), 0.19 * s, green, QStringLiteral("+"));
+      break;
+    }
+    case Tool::kCustomRule: {
+      // A rule sheet with a pencil of settings: three sliders.
+      DrawSheet(p, R(0.14, 0.08, 0.62, 0.8), paper);
+      p.setPen(Qt::NoPen);
+      const QColor knobs[3] = {red, green, blue};
+      const qreal at[3] = {0.3, 0.55, 0.42};
+      for (int i = 0; i < 3; ++i) {
+        p.setBrush(knobs[i]);
+        p.drawEllipse(P(0.2 + at[i], 0.43 + i * 0.16), 0.06 * s, 0.06 * s);
+      }
+      break;
+    }
+    case Tool::kMovingLine: {
+      // Three lines, the middle one moving (red, with its circle).
+      p.setPen(Qt::NoPen);
+      for (int i = 0; i < 3; ++i) {
+        const qreal y = 0.22 + i * 0.22;
+        p.setBrush(i == 1 ? kMoving : kInk);
+        p.drawRoundedRect(R(0.08, y, 0.6, 0.1), 1.5, 1.5);
+      }
+      p.setPen(QPen(kMoving, 0.07 * s));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(P(0.82, 0.49), 0.1 * s, 0.1 * s);
+      break;
+    }
+    case Tool::kQimen: {
+      // The nine palaces, the centre shaded.
+      p.setPen(QPen(QColor(0x55, 0x40, 0x30), 1.2));
+      for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+          p.setBrush(r == 1 && c == 1 ? QColor(0xe8, 0xb0, 0x30) : paper);
+          p.drawRect(R(0.1 + c * 0.27, 0.1 + r * 0.27, 0.27, 0.27));
+        }
+      }
+      break;
+    }
+    case Tool::kSixLine: {
+      p.setPen(Qt::NoPen);
+      p.setBrush(kInk);
+      const bool yang[6] = {true, false, true, true, false, false};
+      for (int i = 0; i < 6; ++i) {
+        const qreal y = 0.12 + i * 0.13;
+        if (yang[i]) {
+          p.drawRoundedRect(R(0.14, y, 0.72, 0.08), 1, 1);
+        } else {
+          p.drawRoundedRect(R(0.14, y, 0.31, 0.08), 1, 1);
+          p.drawRoundedRect(R(0.55, y, 0.31, 0.08), 1, 1);
+        }
+      }
+      break;
+    }
   }
 }
 

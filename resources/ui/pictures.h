@@ -46,6 +46,14 @@ enum class Tool {
   kStarTexts,
   kPatternTexts,
   kSpiritTexts,
+  // The case editor's casting commands and its mode switch.
+  kPickHexagram,  // a hexagram picked from the grid
+  kTwoNumbers,
+  kAddNumber,
+  kCustomRule,
+  kMovingLine,    // a line set moving
+  kQimen,         // the nine-palace plate
+  kSixLine,       // the six lines
 };
 // Tool bar icons, 32 x 32 (with larger sizes drawn on demand).
 QIcon ToolIcon(Tool tool);

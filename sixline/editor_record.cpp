@@ -1,0 +1,160 @@
+#include "sixline/editor_record.h"
+
+#include "base/gbk.h"
+
+namespace kelvari::sixline {
+namespace {
+
+constexpr size_t kJuPrefixWidth = store::field::kJuWidth;
+
+}  // namespace
+
+std::string JuPrefix(std::string_view ju_text) { return gbk::CutToWidth(ju_text, kJuPrefixWidth); }
+
+std::string JuEntryOfPrefix(std::string_view ju_prefix) {
+  if (ju_prefix.empty()) return {};
+  return std::string(ju_prefix) + "局";
+}
+
+store::CaseIndexRecord AssembleRecord(const EditorValues& v) {
+  store::CaseIndexRecord r;
+  r.tag = std::string(store::kRecordTag);
+  // The record's encoder cuts every text to its field without splitting a
+  // character; the cuts are made here as well so that the decoded value of
+  // the record equals what is returned.
+  using namespace store::field;
+  r.gregorian_time = gbk::CutToWidth(v.gregorian_time, kGregorianWidth);
+  r.lunar_time = gbk::CutToWidth(v.lunar_time, kLunarWidth);
+  r.asker = gbk::CutToWidth(v.asker, kAskerWidth);
+  r.interpreter = gbk::CutToWidth(v.interpreter, kInterpreterWidth);
+  r.category = gbk::CutToWidth(v.category, kCategoryWidth);
+  r.subject = gbk::CutToWidth(v.subject, kSubjectWidth);
+  r.gua_code = gbk::CutToWidth(v.gua_code, kGuaCodeMaxLength);
+  r.gua_name = gbk::CutToWidth(v.gua_name, kGuaNameWidth);
+  for (size_t i = 0; i < v.moving.size(); ++i) r.moving_flags[i] = v.moving[i] ? 1 : 0;
+  r.category_index = (v.category_index < 0 || v.category_index >= store::kNoCategoryIndex)
+                         ? store::kNoCategoryIndex
+                         : static_cast<uint8_t>(v.category_index);
+  r.method = gbk::CutToWidth(v.method, kMethodWidth);
+  r.kind = v.qimen ? store::kKindQimen : store::kKindSixLine;
+  r.ju_prefix = JuPrefix(v.ju_text);
+  return r;
+}
+
+std::string CaseTextOfLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) {
+    out += l;
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::vector<std::string> LinesOfCaseText(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '\r') {
+      lines.emplace_back(text.substr(start, i - start));
+      ++i;
+      if (i < text.size() && text[i] == '\n') ++i;
+      start = i;
+    } else {
+      ++i;
+    }
+  }
+  if (start < text.size()) lines.emplace_back(text.substr(start));
+  return lines;
+}
+
+std::string CaseTextOfBoxText(std::string_view box_text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t i = 0; i <= box_text.size(); ++i) {
+    if (i == box_text.size() || box_text[i] == '\n') {
+      lines.emplace_back(box_text.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return CaseTextOfLines(lines);
+}
+
+std::string BoxTextOfCaseText(std::string_view text) {
+  std::string out;
+  const std::vector<std::string> lines = LinesOfCaseText(text);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) out += '\n';
+    out += lines[i];
+  }
+  return out;
+}
+
+EditorValues ValuesOfRecord(const store::DAray& record) {
+  const store::CaseIndexRecord r = record.Decode();
+  EditorValues v;
+  v.gregorian_time = r.gregorian_time;
+  v.lunar_time = r.lunar_time;
+  v.asker = r.asker;
+  v.interpreter = r.interpreter;
+  v.category = r.category;
+  v.category_index = r.category_index == store::kNoCategoryIndex ? -1 : r.category_index;
+  v.subject = r.subject;
+  v.gua_code = r.gua_code;
+  v.gua_name = r.gua_name;
+  for (size_t i = 0; i < v.moving.size(); ++i) v.moving[i] = r.moving_flags[i] == 1;
+  v.method = r.method;
+  v.qimen = r.kind != store::kKindSixLine;
+  v.ju_text = v.qimen ? JuEntryOfPrefix(r.ju_prefix) : std::string();
+  return v;
+}
+
+std::optional<int> CategoryEntryOf(const std::vector<std::string>& entries, int stored_index,
+                                   std::string_view stored_text) {
+  if (stored_index >= 0 && static_cast<size_t>(stored_index) < entries.size() &&
+      entries[static_cast<size_t>(stored_index)] == stored_text) {
+    return stored_index;
+  }
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i] == stored_text) return static_cast<int>(i);
+  }
+  return std::nullopt;
+}
+
+std::optional<EditedCase> FindCaseToEdit(store::CaseStore& store, const store::DAray& shown) {
+  auto found = store.FindByOffset(shown.text_offset());
+  if (!found || !(found->record == shown)) return std::nullopt;
+  EditedCase c;
+  c.offset = found->record.text_offset();
+  c.length = found->record.text_length();
+  c.index = found->index;
+  c.record = found->record;
+  return c;
+}
+
+SaveResult SaveCase(store::CaseStore& store, const EditorValues& values, std::string_view text,
+                    const std::optional<EditedCase>& edited) {
+  const store::DAray record(AssembleRecord(values));
+  store.WriteScratch(text);
+  SaveResult result;
+  if (!edited) {
+    result.stored = store.AppendCase(record, store.ScratchPath());
+    result.outcome = SaveOutcome::kAppended;
+    return result;
+  }
+  // The record at the old offset must still be the one loaded: a case of the
+  // same length moved there by changes since would otherwise be overwritten.
+  std::optional<store::DAray> replaced;
+  if (FindCaseToEdit(store, edited->record)) {
+    replaced = store.ReplaceCase(edited->offset, edited->length, record, store.ScratchPath());
+  }
+  if (!replaced) {
+    result.outcome = SaveOutcome::kGone;
+    return result;
+  }
+  result.stored = *replaced;
+  result.outcome = SaveOutcome::kReplaced;
+  return result;
+}
+
+}  // namespace kelvari::sixline

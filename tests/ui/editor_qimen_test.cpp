@@ -1,0 +1,323 @@
+// The case editor in Qi Men mode and the time setting: a new Qi Men case
+// charted from the time window and saved, the ju box, the pattern menus and
+// the palace commands; a new moment in six-line mode.
+#include <QtTest>
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTime>
+
+#include "editor_testutil.h"
+#include "mainwin/ui/chart_widgets.h"
+#include "mainwin/ui/msg_dlg.h"
+#include "qimen/chart.h"
+#include "qimen/patterns.h"
+#include "qimen/plate.h"
+#include "qimen/ui/find_geju.h"
+#include "refdata/hints.h"
+#include "refdata/keyed_text.h"
+#include "refdata/ui/gong_gua.h"
+#include "sixline/ui/editor_qimen_panel.h"
+
+using namespace editor_test;
+namespace store = kelvari::store;
+namespace qimen = kelvari::qimen;
+using kelvari::sixline::ui::EditorQimenPanel;
+
+namespace {
+
+// Confirms the time window when it comes up, after `change` (if any).
+void ConfirmTimeWindow(std::function<void(TFDate*)> change = nullptr) {
+  WhenModal<TFDate>([change](TFDate* date) {
+    if (change) change(date);
+    date->accept();
+  });
+}
+
+TFMsgDlg* InformationBox() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (qstrcmp(w->metaObject()->className(), "TFMsgDlg") == 0 && w->isVisible()) {
+      return static_cast<TFMsgDlg*>(w);
+    }
+  }
+  return nullptr;
+}
+
+// The nine palaces' texts as the panel shows them, and as the chart gives them.
+QStringList ShownCells(QObject* editor) {
+  QStringList out;
+  for (int p = 1; p <= 9; ++p) {
+    const QString n = QString::number(p);
+    QStringList cell;
+    for (const QString& name : {QStringLiteral("KL"), QStringLiteral("qBL"), QStringLiteral("LL"),
+                                QStringLiteral("ML"), QStringLiteral("TL"), QStringLiteral("QL"),
+                                p == 1 ? QStringLiteral("QLabel") : QStringLiteral("qLabel"),
+                                QStringLiteral("DL")}) {
+      if (auto* l = editor->findChild<QLabel*>(name + n)) cell << l->text();
+    }
+    out << cell.join(QLatin1Char('|'));
+  }
+  return out;
+}
+QStringList ChartCells(const qimen::QimenChart& chart) {
+  QStringList out;
+  for (int p = 1; p <= 9; ++p) {
+    const qimen::PalaceTexts t = qimen::CellTexts(chart, p);
+    QStringList cell{Qs(t.void_mark)};
+    if (p != 5) {
+      cell << Qs(t.spirit) << Qs(t.second_heaven_stem) << Qs(t.door) << Qs(t.heaven_stem) << Qs(t.qin)
+           << Qs(t.star);
+    }
+    cell << Qs(t.earth_stem);
+    out << cell.join(QLatin1Char('|'));
+  }
+  return out;
+}
+// Closes the information box as the user would; it is gone before the next command.
+void CloseBox(TFMsgDlg* box) {
+  box->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QStringList Texts(const std::vector<std::string>& v) {
+  QStringList out;
+  for (const std::string& s : v) out << Qs(s);
+  return out;
+}
+
+}  // namespace
+
+class EditorQimenTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void newQimenCaseFromTheTimeWindow() {
+    Setup setup;
+    TForm2 editor(setup.Context(), true);
+    editor.show();
+    QVERIFY(editor.qimenMode());
+    QCOMPARE(LabelText(&editor, "KindLbl1") + LabelText(&editor, "KindLbl2"), QStringLiteral("奇门"));
+    auto* ju = Child<QComboBox>(&editor, "CB");
+    QCOMPARE(ju->count(), 18);
+    QCOMPARE(ju->itemText(0), QStringLiteral("阳一局"));
+    QCOMPARE(ju->itemText(17), QStringLiteral("阴九局"));
+    QCOMPARE(ju->currentIndex(), -1);
+    QVERIFY(!editor.qimenPanel()->charted());
+
+    // Without a charted ju nothing can be saved.
+    FillIn(&editor, QStringLiteral("问出行"), QStringLiteral("奇门内容"));
+    {
+      MessageBoxes boxes;
+      Click(&editor, "SaveBtn");
+      QTRY_COMPARE(boxes.boxes().size(), 1);
+      QCOMPARE(boxes.boxes()[0].text, QStringLiteral("请在时间设置里选择您要的奇门局数!"));
+      QCOMPARE(boxes.boxes()[0].title, QStringLiteral("信息框"));
+      QVERIFY(editor.isVisible());
+      QVERIFY(!std::filesystem::exists(setup.dir() / "Vantel.IDX"));
+    }
+
+    // The time window's moment, with its ju, charts the plate.
+    const int hour_before = QTime::currentTime().hour();
+    ConfirmTimeWindow([](TFDate* date) { date->refreshTimeTexts(9); });
+    Click(&editor, "TimeBtn");
+    const int hour_after = QTime::currentTime().hour();
+    const int calendar_hour = setup.date()->ca()->hour();
+    QVERIFY(calendar_hour == hour_before || calendar_hour == hour_after);  // set to the clock
+    const std::string ju_text = setup.date()->ca()->model().JuShu();
+    QVERIFY(!ju_text.empty());
+    QCOMPARE(ju->currentText(), Qs(ju_text) + QStringLiteral("局"));
+    const std::string lunar = Gbk(Child<QLineEdit>(&editor, "EditTime2")->text());
+    QCOMPARE(Qs(lunar), Qs(kelvari::almanac::StatusValue(setup.date()->lunarText())));
+    QVERIFY(Qs(lunar).contains(QStringLiteral("巳时")));  // the hour chosen in the window
+    auto chart = qimen::ChartFromMoment(ju_text, lunar);
+    QVERIFY(chart);
+    QVERIFY(editor.qimenPanel()->charted());
+    QCOMPARE(ShownCells(&editor), ChartCells(*chart));
+    const qimen::ChartSummaries summaries = qimen::MomentSummaries(*chart);
+    QCOMPARE(LabelText(&editor, "ZhiFuLbl"), Qs(summaries.lead_line));
+    QCOMPARE(LabelText(&editor, "ZhiShiLbl"), Qs(summaries.door_line));
+    QCOMPARE(LabelText(&editor, "XunLbl"), Qs(summaries.decade_line));
+    const qimen::PatternLists lists = qimen::FindPatterns(*chart, lunar, summaries.decade_line);
+    QCOMPARE(editor.qimenPanel()->auspiciousEntries(), Texts(lists.auspicious));
+    QCOMPARE(editor.qimenPanel()->inauspiciousEntries(), Texts(lists.inauspicious));
+    QStringList menu_items;
+    for (QAction* a : Child<QMenu>(&editor, "JiGeBtnMenu")->actions()) menu_items << a->text();
+    QCOMPARE(menu_items, Texts(lists.auspicious));
+    GrabIfAsked(&editor, QStringLiteral("editor_qimen"));
+
+    Click(&editor, "SaveBtn");
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+    QCOMPARE(setup.handed(), std::vector<QByteArray>{QByteArrayLiteral("WRITE")});
+    const store::DAray stored = *setup.Store().ReadLastRecord();
+    const store::CaseIndexRecord r = stored.Decode();
+    QCOMPARE(int(r.kind), 1);
+    QCOMPARE(Qs(r.ju_prefix), Qs(ju_text));
+    QCOMPARE(Qs(r.lunar_time), Qs(lunar));
+    QCOMPARE(Qs(r.subject), QStringLiteral("问出行"));
+    QCOMPARE(setup.Store().ReadText(stored), Gbk(QStringLiteral("奇门内容\r\n")));
+    // The stored case charts the plate the editor showed.
+    QCOMPARE(qimen::ChartFromMoment(r.ju_prefix, r.lunar_time), chart);
+  }
+
+  // Only the ju varies in the editor: a choice in the ju box charts the
+  // editor's moment under that ju, and that ju is stored.
+  void theJuBoxChartsAgain() {
+    Setup setup;
+    TForm2 editor(setup.Context(), true);
+    editor.show();
+    auto* ju = Child<QComboBox>(&editor, "CB");
+    ju->setCurrentIndex(10);  // 阴二局
+    emit ju->activated(10);
+    const std::string lunar = Gbk(Child<QLineEdit>(&editor, "EditTime2")->text());
+    auto chart = qimen::ChartFromMoment(Gbk(QStringLiteral("阴二")), lunar);
+    QVERIFY(chart);
+    QCOMPARE(ShownCells(&editor), ChartCells(*chart));
+    FillIn(&editor, QStringLiteral("换局"), QStringLiteral("x"));
+    Click(&editor, "SaveBtn");
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+    QCOMPARE(Qs(setup.Store().ReadLastRecord()->Decode().ju_prefix), QStringLiteral("阴二"));
+  }
+
+  // A pattern menu item appends its text to the information box; the palace
+  // commands look up the pairing texts and ask for the palace notes.
+  void patternAndPalaceCommands() {
+    Setup setup;
+    TForm2 editor(setup.Context(), true);
+    editor.show();
+    ConfirmTimeWindow();
+    Click(&editor, "TimeBtn");
+    EditorQimenPanel* panel = editor.qimenPanel();
+    QVERIFY(panel->charted());
+    const QStringList entries = panel->auspiciousEntries() + panel->inauspiciousEntries();
+    QVERIFY(!entries.isEmpty());
+    QMenu* menu = panel->auspiciousEntries().isEmpty() ? panel->inauspiciousMenu() : panel->auspiciousMenu();
+    const bool auspicious = !panel->auspiciousEntries().isEmpty();
+    QAction* item = menu->actions().value(0);
+    QVERIFY(item != nullptr);
+    auto block = kelvari::refdata::PatternTextBlock(setup.dir(), Gbk(item->text()), auspicious);
+    QVERIFY(block);  // the shipped pattern texts know every name
+    item->trigger();
+    TFMsgDlg* box = InformationBox();
+    QVERIFY(box != nullptr);
+    QVERIFY2(box->text().startsWith(Qs(block->front())), qPrintable(box->text()));
+
+    // The stem pairing of a palace, from a QiMen.DAT written here.
+    const qimen::PalaceTexts cell = qimen::CellTexts(*panel->chart(), 3);
+    QVERIFY(kelvari::refdata::SavePairText(setup.dir(), cell.heaven_stem, cell.earth_stem,
+                                           {Gbk(QStringLiteral("两干相会"))}));
+    CloseBox(box);
+    panel->RunStemInteraction(3);
+    box = InformationBox();
+    QVERIFY(box != nullptr);
+    QVERIFY2(box->text().startsWith(Qs(cell.heaven_stem) + QStringLiteral(" + ") + Qs(cell.earth_stem) +
+                                    QStringLiteral(": \n两干相会")),
+             qPrintable(box->text()));
+    CloseBox(box);
+    panel->RunStemInteraction(5);  // the centre does nothing
+    QVERIFY(InformationBox() == nullptr);
+
+    auto* notes = new TFGongGua(setup.dir(), nullptr);
+    panel->RunPalaceNotes(1);
+    QVERIFY(notes->isVisible());
+    QCOMPARE(notes->windowTitle(), QStringLiteral("坎宫属水"));
+    panel->RunPalaceNotes(5);  // the centre leaves the title
+    QCOMPARE(notes->windowTitle(), QStringLiteral("坎宫属水"));
+    editor.reject();
+    QCOMPARE(notes->parentWidget(), nullptr);  // given back
+    delete notes;
+  }
+
+  // "查找格局" searches from the time window's day and leaves the editor at
+  // the moment found, charted; the time window is back on today.
+  void searchesForAPattern() {
+    Setup setup;
+    TForm2 editor(setup.Context(), true);
+    editor.show();
+    WhenModal<TFFindGEJU>([](TFFindGEJU* d) {
+      QVERIFY(d->setTicked(Gbk(QStringLiteral("伏吟")), true));
+      QVERIFY(d->setTicked(Gbk(QStringLiteral("五不遇时")), true));
+      Child<QPushButton>(d, "BitBtn1")->click();
+    });
+    QCOMPARE(Child<QToolButton>(&editor, "GuaBtn")->text(), QStringLiteral("查找格局"));
+    Click(&editor, "GuaBtn");
+    const QStringList entries = editor.qimenPanel()->auspiciousEntries() + editor.qimenPanel()->inauspiciousEntries();
+    QVERIFY2(entries.contains(QStringLiteral("伏吟")), qPrintable(entries.join(QLatin1Char(','))));
+    QVERIFY2(entries.contains(QStringLiteral("五不遇时")), qPrintable(entries.join(QLatin1Char(','))));
+    const std::string lunar = Gbk(Child<QLineEdit>(&editor, "EditTime2")->text());
+    const std::string ju = Gbk(Child<QComboBox>(&editor, "CB")->currentText());
+    auto chart = qimen::ChartFromMoment(ju, lunar);
+    QVERIFY(chart);
+    QCOMPARE(editor.qimenPanel()->chart(), chart);
+    QCOMPARE(setup.date()->ca()->calendarDate(), QDate(2024, 3, 15));
+    // The moment found is the one saved.
+    FillIn(&editor, QStringLiteral("择时"), QStringLiteral("x"));
+    Click(&editor, "SaveBtn");
+    QCOMPARE(editor.result(), int(QDialog::Accepted));
+    const store::CaseIndexRecord r = setup.Store().ReadLastRecord()->Decode();
+    QCOMPARE(Qs(r.lunar_time), Qs(lunar));
+    QCOMPARE(Qs(r.gregorian_time), Child<QLineEdit>(&editor, "EditTime1")->text());
+  }
+
+  // The plate's labels carry the hover hints of their captions.
+  void showsHoverHintsOnThePlate() {
+    Setup setup;
+    TForm2 editor(setup.Context(), true);
+    editor.show();
+    ConfirmTimeWindow();
+    Click(&editor, "TimeBtn");
+    QString qin_label;
+    for (int p = 1; p <= 9 && qin_label.isEmpty(); ++p) {
+      auto* l = editor.findChild<QLabel*>(QStringLiteral("QL%1").arg(p));
+      if (l != nullptr && !l->text().isEmpty()) {
+        qin_label = QStringLiteral("QL%1").arg(p);
+      }
+    }
+    QVERIFY(!qin_label.isEmpty());
+    const struct {
+      QString label;
+      kelvari::refdata::HintKind kind;
+    } kLabels[] = {
+        {QStringLiteral("qLabel2"), kelvari::refdata::HintKind::kStemBranch},  // star
+        {QStringLiteral("ML3"), kelvari::refdata::HintKind::kStemBranch},      // door
+        {QStringLiteral("TL7"), kelvari::refdata::HintKind::kStemBranch},      // heaven stem
+        {QStringLiteral("qBL8"), kelvari::refdata::HintKind::kStemBranch},     // spirit
+        {qin_label, kelvari::refdata::HintKind::kQinStar},                      // 禽: the 天禽星 text
+    };
+    for (const auto& l : kLabels) {
+      auto* label = Child<QLabel>(&editor, qPrintable(l.label));
+      auto hint = kelvari::refdata::HoverHint(setup.dir(), l.kind, Gbk(label->text()));
+      QVERIFY2(hint.has_value(), qPrintable(l.label));
+      QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+      QApplication::sendEvent(label, &event);
+      QCOMPARE(label->toolTip(), kelvari::mainwin::HintBinder::HintHtml(Qs(*hint)));
+    }
+  }
+
+  // A new moment in six-line mode keeps the cast hexagram; the time texts
+  // and the spirits follow the new day.
+  void newMomentKeepsTheHexagram() {
+    Setup setup;
+    TForm2 editor(setup.Context(), false);
+    editor.show();
+    editor.ToggleLine(3);
+    const auto before = editor.chartState();
+    QCOMPARE(LabelText(&editor, "Label14"), QStringLiteral("勾陈"));  // a 戊 day
+    ConfirmTimeWindow([](TFDate* date) { QVERIFY(date->ca()->setCalendarDate(QDate(2024, 3, 16))); });
+    Click(&editor, "TimeBtn");
+    QVERIFY(Child<QLineEdit>(&editor, "EditTime1")->text().startsWith(QStringLiteral(" 2024年, 3月, 16日")));
+    QCOMPARE(editor.chartState().gua_code(), before.gua_code());
+    QCOMPARE(editor.chartState().moving(), before.moving());
+    QCOMPARE(LabelText(&editor, "Label14"), QStringLiteral("腾蛇"));  // a 己 day
+
+    // A cancelled time window changes nothing.
+    WhenModal<TFDate>([](TFDate* date) {
+      date->ca()->setCalendarDate(QDate(2024, 3, 20));
+      date->reject();
+    });
+    Click(&editor, "TimeBtn");
+    QVERIFY(Child<QLineEdit>(&editor, "EditTime1")->text().startsWith(QStringLiteral(" 2024年, 3月, 16日")));
+  }
+};
+
+QTEST_MAIN(EditorQimenTest)
+#include "editor_qimen_test.moc"
