@@ -24,6 +24,7 @@
 #include "refdata/ui/id_book_dlg.h"
 #include "refdata/ui/note_menus.h"
 #include "refdata/ui/setup_dlg.h"
+#include "sixline/ui/case_editor.h"
 #include "sixline/ui/gua_dialog.h"
 #include "app/ui/password_gate.h"
 #include "resources/ui/pictures.h"
@@ -201,8 +202,17 @@ void TForm1::Wake() {
 
 
 void TForm1::Quit() { close(); }
-void TForm1::AddCase() {}
-void TForm1::EditCase() {}
+TForm2::Context TForm1::EditorContext() const {
+  return {program_dir_, display_, windows_.date, windows_.gua, {}};
+}
+
+void TForm1::AddCase() { TForm2::NewCase(EditorContext(), kind_is_qimen_, this); }
+
+void TForm1::EditCase() {
+  if (current_ && CaseTree::IsCaseLeaf(tree_->currentItem())) {
+    TForm2::EditCase(EditorContext(), *current_, this);
+  }
+}
 void TForm1::PrinterSetup() {
   if (windows_.printer == nullptr) return;
   QPrintDialog dialog(windows_.printer, this);

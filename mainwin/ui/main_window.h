@@ -12,6 +12,7 @@
 
 #include "mainwin/case_find.h"
 #include "refdata/settings.h"
+#include "sixline/ui/case_editor.h"
 #include "store/case_store.h"
 #include "store/index_record.h"
 
@@ -116,6 +117,9 @@ class TForm1 : public QMainWindow {
   void CreateToolBar();
   void CreateCentralArea();
   QAction* AddCommand(const QString& caption, const QKeySequence& shortcut, void (TForm1::*slot)());
+
+  // What the case editor works with.
+  TForm2::Context EditorContext() const;
 
   // Commands.
   void Quit();

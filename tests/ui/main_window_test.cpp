@@ -20,6 +20,7 @@
 #include "mainwin/ui/case_tree.h"
 #include "mainwin/ui/main_window.h"
 #include "mainwin/ui/msg_dlg.h"
+#include "sixline/ui/case_editor.h"
 #include "store/case_store.h"
 #include "store/exchange.h"
 #include "viewer/ui/big_text.h"
@@ -315,6 +316,33 @@ class MainWindowTest : public QObject {
     const std::string saved = *kelvari::ReadFileIfExists(file);
     QVERIFY(saved.find(Gbk("奇门的断语")) != std::string::npos);
     QVERIFY(saved.find(Gbk("值符")) != std::string::npos);  // the Qi Men layout
+  }
+
+  void addAndEditOpenTheEditorInTheRightMode() {
+    QString title;
+    bool qimen = false;
+    auto close_editor = [&title, &qimen] {
+      QTimer::singleShot(0, [&title, &qimen] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+          if (auto* e = qobject_cast<TForm2*>(w); e && e->isVisible()) {
+            title = e->windowTitle();
+            qimen = e->qimenMode();
+            e->done(QDialog::Rejected);
+          }
+        }
+      });
+    };
+    CaseTree* tree = window_->tree();
+    tree->setCurrentItem(tree->topLevelItem(1)->child(0)->child(0));  // under 奇门
+    close_editor();
+    window_->command(QStringLiteral("增加卦例"))->trigger();
+    QCOMPARE(title, QStringLiteral("撰写卦例"));
+    QVERIFY(qimen);
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0)->child(0));
+    close_editor();
+    window_->command(QStringLiteral("编辑卦例"))->trigger();
+    QCOMPARE(title, QStringLiteral("修改卦例"));
+    QVERIFY(!qimen);
   }
 
   void findByMainHexagramAndF3() {
