@@ -15,7 +15,9 @@
 #include "base/encoding.h"
 #include "base/program_dir.h"
 #include "mainwin/ui/case_tree.h"
+#include "almanac/ui/date_window.h"
 #include "mainwin/ui/main_window.h"
+#include "sixline/ui/case_editor.h"
 #include "store/case_store.h"
 
 namespace fs = std::filesystem;
@@ -90,6 +92,15 @@ int main(int argc, char** argv) {
   tree->qimenRoot()->child(0)->setExpanded(true);
   tree->setCurrentItem(tree->qimenRoot()->child(0)->child(0));
   grab("main-qimen.png");
+
+  // The editor over the same case, in both modes.
+  TFDate date_window(dir);
+  TForm2 editor({dir, std::nullopt, &date_window, nullptr, {}}, false, &w);
+  editor.LoadCase(*CaseTree::RecordOf(six));
+  editor.show();
+  app.processEvents();
+  editor.grab().save(QString::fromStdString((out / "editor-sixline.png").string()));
+  editor.close();
   fs::remove_all(home);
   fs::remove_all(out / "demo-config");
   return 0;
