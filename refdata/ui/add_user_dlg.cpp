@@ -1,3 +1,4 @@
+#include "base/ui/dialog_buttons.h"
 #include "refdata/ui/add_user_dlg.h"
 
 #include <QHBoxLayout>
@@ -29,20 +30,9 @@ void TAddUserDlg::Build() {
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   fields_ = new AddressFields(false, this);
 
-  auto* ok = new QPushButton(QStringLiteral("正确"), this);
-  ok->setObjectName(QStringLiteral("OKBtn"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("放弃"), this);
-  cancel->setObjectName(QStringLiteral("CancelBtn"));
-  cancel->setAutoDefault(false);
-  for (QPushButton* b : {ok, cancel}) b->setMinimumWidth(88);
+  auto [ok, cancel, buttons] = kelvari::ui::MakeDialogButtons(this, QStringLiteral("正确"), QStringLiteral("OKBtn"),
+                                                              QStringLiteral("放弃"), QStringLiteral("CancelBtn"));
   connect(ok, &QPushButton::clicked, this, &TAddUserDlg::Confirm);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 12, 12, 12);
   layout->setSpacing(10);

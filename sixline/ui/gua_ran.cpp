@@ -1,3 +1,4 @@
+#include "base/ui/dialog_buttons.h"
 #include "sixline/ui/gua_ran.h"
 
 #include <QComboBox>
@@ -70,19 +71,9 @@ TFGuaRan::TFGuaRan(const std::filesystem::path& program_dir, const sixline::Cust
   grid->addWidget(Caption(QStringLiteral("动爻:"), this), 3, 0);
   grid->addWidget(boxes_[sixline::kMovingBox], 3, 1, 1, 3);
 
-  auto* ok = new QPushButton(QStringLiteral("确定"), this);
-  ok->setObjectName(QStringLiteral("BitBtn1"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("放弃"), this);
-  cancel->setObjectName(QStringLiteral("BitBtn2"));
-  cancel->setAutoDefault(false);
-  for (QPushButton* b : {ok, cancel}) b->setMinimumWidth(88);
+  auto [ok, cancel, buttons] = kelvari::ui::MakeDialogButtons(this, QStringLiteral("确定"), QStringLiteral("BitBtn1"),
+                                                              QStringLiteral("放弃"), QStringLiteral("BitBtn2"));
   connect(ok, &QPushButton::clicked, this, &TFGuaRan::Confirm);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 12, 16, 12);

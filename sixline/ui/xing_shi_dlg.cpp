@@ -1,3 +1,4 @@
+#include "base/ui/dialog_buttons.h"
 #include "sixline/ui/xing_shi_dlg.h"
 
 #include <QHBoxLayout>
@@ -20,20 +21,9 @@ TFXingShiDlg::TFXingShiDlg(QWidget* parent) : QDialog(parent) {
   edit_->setMinimumWidth(200);
   label->setBuddy(edit_);
 
-  auto* ok = new QPushButton(QStringLiteral("确定"), this);
-  ok->setObjectName(QStringLiteral("BitBtn1"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("放弃"), this);
-  cancel->setObjectName(QStringLiteral("BitBtn2"));
-  cancel->setAutoDefault(false);
-  for (QPushButton* b : {ok, cancel}) b->setMinimumWidth(88);
+  auto [ok, cancel, buttons] = kelvari::ui::MakeDialogButtons(this, QStringLiteral("确定"), QStringLiteral("BitBtn1"),
+                                                              QStringLiteral("放弃"), QStringLiteral("BitBtn2"));
   connect(ok, &QPushButton::clicked, this, &TFXingShiDlg::Confirm);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 14, 16, 12);
   layout->setSpacing(8);
