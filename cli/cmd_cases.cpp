@@ -14,6 +14,7 @@
 #include "base/io_error.h"
 #include "base/program_dir.h"
 #include "cli/command.h"
+#include "viewer/line_split.h"
 #include "mainwin/case_text.h"
 #include "store/case_store.h"
 #include "store/exchange.h"
@@ -43,34 +44,14 @@ DAray CaseAt(CaseStore& s, const std::string& arg) {
   return all[static_cast<size_t>(*n - 1)];
 }
 
-// The text in the viewer's lines: split at CR (an LF right after it belongs
-// to the line end, a lone LF stays in the line), each line cut into pieces of
-// at most `width` bytes with a double-byte character that would straddle a cut
-// moved whole to the next piece, and every piece trimmed.
+// The text in the viewer's lines, as the viewer wraps a loaded case: split at
+// its line ends, each line wrapped to `width` bytes.
 std::vector<std::string> ViewerLines(std::string_view text, size_t width) {
   std::vector<std::string> lines;
-  auto add = [&lines, width](std::string_view line) {
-    if (line.size() <= width) {
-      lines.emplace_back(gbk::Trim(line));
-      return;
+  for (const std::string& line : viewer::SplitLines(text)) {
+    for (std::string& piece : viewer::WrapLine(line, static_cast<int>(width))) {
+      lines.push_back(std::move(piece));
     }
-    while (!line.empty()) {
-      size_t n = gbk::FitPrefix(line, width);
-      if (n == 0) n = 1;  // a width of 1 cannot hold a double-byte character
-      lines.emplace_back(gbk::Trim(line.substr(0, n)));
-      line.remove_prefix(n);
-    }
-  };
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t cr = text.find('\r', start);
-    if (cr == std::string_view::npos) {
-      add(text.substr(start));
-      break;
-    }
-    add(text.substr(start, cr - start));
-    start = cr + 1;
-    if (start < text.size() && text[start] == '\n') ++start;
   }
   return lines;
 }
