@@ -18,11 +18,11 @@ struct CorrectionTerm {
   double omega, c, s;
 };
 
-// What the integrated orbit's geometric longitude lacks: the slow part,
-// which depends on bodies the integration leaves out (the asteroids among
-// them) and on the long-period terms over the fitted span, and the yearly
-// terms whose amplitude drifts with the secular change of the Earth's
-// perihelion and eccentricity.
+// What the integrated Earth's geometric longitude lacks: a slow part (the
+// asteroids and whatever else the integration leaves out) and yearly and
+// half-yearly terms whose amplitudes drift, as they do when the secular
+// motion of the perihelion or the change of the eccentricity comes out
+// slightly wrong.
 std::span<const CorrectionTerm> LongitudeCorrection();
 
 // What the IAU 1980 nutation in longitude lacks against the IAU 2000A model.

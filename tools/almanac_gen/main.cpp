@@ -7,6 +7,11 @@
 // checking against an independent ephemeris; with --diagnostics it prints the
 // moments that lie close to midnight and how the computed calendar of
 // 1912..2011 compares with the historical codes.
+//
+// For fit_to_reference.py (development only):
+//   kelvari-almanac-gen --fit-orbits TARGETS ITERATIONS
+//   kelvari-almanac-gen --sun-parts FILE
+// (fit_support.h).
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>

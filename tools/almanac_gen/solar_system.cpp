@@ -1,5 +1,6 @@
 #include "tools/almanac_gen/solar_system.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -31,10 +32,10 @@ double Gm(int body) { return kGmSun / kSunOverBody[body]; }
 // Heliocentric accelerations of all bodies.
 SystemState Derivative(double jde, const SystemState& s) {
   SystemState d;
-  std::array<double, kBodyCount> r3;
+  std::array<double, kBodyCount> dist, r3;
   for (int i = 0; i < kBodyCount; ++i) {
-    const double r = Norm(s[i].r);
-    r3[i] = r * r * r;
+    dist[i] = Norm(s[i].r);
+    r3[i] = dist[i] * dist[i] * dist[i];
   }
   const double c2 = kLightAuPerDay * kLightAuPerDay;
   for (int i = 0; i < kBodyCount; ++i) {
@@ -55,9 +56,8 @@ SystemState Derivative(double jde, const SystemState& s) {
       acc = Scale(r, -gm / r3[i]);
     }
     // Relativity: the Schwarzschild field of the Sun.
-    const double dr = std::cbrt(r3[i]);
     const double k = kGmSun / (c2 * r3[i]);
-    acc = Add(acc, Scale(r, k * (4 * kGmSun / dr - Dot(v, v))));
+    acc = Add(acc, Scale(r, k * (4 * kGmSun / dist[i] - Dot(v, v))));
     acc = Add(acc, Scale(v, k * 4 * Dot(r, v)));
     // The other bodies, directly and through the Sun they move.
     for (int j = 0; j < kBodyCount; ++j) {
