@@ -13,7 +13,7 @@ README says, and commit the constants with the files they produce.
 The reference is ERFA, the open implementation of the IAU's SOFA routines:
 
 - the Earth: eraEpv00, the Earth's heliocentric position from a series fitted
-  to the JPL ephemeris DE405 (a few km, some 0.005", over 1900..2100);
+  to the JPL ephemeris DE405 (rms 3.7 km, max 11.2 km, over 1900..2100);
 - the other planets: eraPlan94 (Simon et al. 1994, a few arcseconds for the
   inner planets and some 30" for the outer ones, which is all their pull on
   the Earth needs);
