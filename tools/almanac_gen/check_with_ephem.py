@@ -99,6 +99,7 @@ def stats(name, errors_s):
 def check_terms(terms, lon_of, label):
     errors = []
     same = off1 = off2 = worse = 0
+    near_midnight = []
     rate = 360 / 365.2422 / 86400  # degrees per second, near enough for a correction
     for y, i, jde, dt, cst in terms:
         target = (270 + 15 * i) % 360
@@ -113,10 +114,18 @@ def check_terms(terms, lon_of, label):
         off1 += d == 1
         off2 += d == 2
         worse += d > 2
+        if min(mine % 1440, 1440 - mine % 1440) <= 1:
+            near_midnight.append((cst, i, e, mine // 1440 != ref // 1440))
     print(f'Solar terms 1915-2100 against {label} (reference minus generator, TT):')
     stats('time difference', errors)
+    # The constants of the Sun were fitted on the even years: the odd ones
+    # show the theory on moments the fit has not seen.
+    stats('odd years only', [e for (y, *_), e in zip(terms, errors) if y % 2])
     n = len(terms)
     print(f'  minute in UTC+8: same {same} ({100*same/n:.2f}%), 1 off {off1}, 2 off {off2}, more {worse}')
+    print('  terms within a minute of midnight UTC+8:' + ''.join(
+        f'\n    {c} ({"principal, " if k % 2 == 0 else ""}reference {e:+.2f} s{", other day" if x else ""})'
+        for c, k, e, x in near_midnight))
     return errors
 
 

@@ -7,7 +7,13 @@
 // checking against an independent ephemeris; with --diagnostics it prints the
 // moments that lie close to midnight and how the computed calendar of
 // 1912..2011 compares with the historical codes.
+//
+// For fit_to_reference.py (development only):
+//   kelvari-almanac-gen --fit-orbits TARGETS ITERATIONS
+//   kelvari-almanac-gen --sun-parts FILE
+// (fit_support.h).
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,7 +25,7 @@
 #include "almanac/gregorian.h"
 #include "almanac/lunar_calendar.h"
 #include "tools/almanac_gen/delta_t.h"
-#include "tools/almanac_gen/earth_orbit.h"
+#include "tools/almanac_gen/fit_support.h"
 #include "tools/almanac_gen/lunar_months.h"
 #include "tools/almanac_gen/new_moon.h"
 #include "tools/almanac_gen/outputs.h"
@@ -147,10 +153,8 @@ void PrintDiagnostics(const std::vector<LunarMonth>& months) {
 }
 
 int Run(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--fit") == 0) {
-    FitEarthOrbit();
-    return 0;
-  }
+  if (argc == 4 && std::strcmp(argv[1], "--fit-orbits") == 0) return RunOrbitFit(argv[2], std::atoi(argv[3]));
+  if (argc == 3 && std::strcmp(argv[1], "--sun-parts") == 0) return WriteSunParts(argv[2]);
   if (argc < 2) {
     std::fprintf(stderr, "usage: kelvari-almanac-gen OUTPUT_DIR [--moments FILE] [--diagnostics]\n");
     return 2;

@@ -11,13 +11,8 @@ struct Angles {
   double eta, big_pi, p;  // radians
 };
 
-Angles AnglesAt(double jde, PrecessionModel model) {
+Angles AnglesAt(double jde) {
   const double t = (jde - 2451545.0) / 36525.0;
-  if (model == PrecessionModel::kIau1976) {
-    return {(47.0029 * t - 0.03302 * t * t + 0.000060 * t * t * t) * kArcsecond,
-            (174.876384 * 3600.0 - 869.8089 * t + 0.03536 * t * t) * kArcsecond,
-            (5029.0966 * t + 1.11113 * t * t - 0.000006 * t * t * t) * kArcsecond};
-  }
   return {(46.998973 * t - 0.0334926 * t * t - 0.00012559 * t * t * t) * kArcsecond,
           (629546.7936 - 867.95758 * t + 0.157992 * t * t) * kArcsecond,
           (5028.796195 * t + 1.1054348 * t * t + 0.00007964 * t * t * t) * kArcsecond};
@@ -42,12 +37,8 @@ Vec3 Rotate(const Vec3& v, const Angles& a, bool forward) {
 
 }  // namespace
 
-Vec3 J2000ToDate(const Vec3& v, double jde, PrecessionModel model) {
-  return Rotate(v, AnglesAt(jde, model), true);
-}
+Vec3 J2000ToDate(const Vec3& v, double jde) { return Rotate(v, AnglesAt(jde), true); }
 
-Vec3 DateToJ2000(const Vec3& v, double jde, PrecessionModel model) {
-  return Rotate(v, AnglesAt(jde, model), false);
-}
+Vec3 DateToJ2000(const Vec3& v, double jde) { return Rotate(v, AnglesAt(jde), false); }
 
 }  // namespace kelvari::almanac_gen
