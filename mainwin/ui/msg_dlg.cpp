@@ -62,7 +62,9 @@ void TFMsgDlg::setEditable(bool on) { memo_->setReadOnly(!on); }
 
 bool TFMsgDlg::Save() {
   std::vector<std::string> lines;
-  const QStringList texts = memo_->toPlainText().split(QLatin1Char('\n'));
+  // An empty text is a note without lines, not one empty line.
+  const QString all = memo_->toPlainText();
+  const QStringList texts = all.isEmpty() ? QStringList() : all.split(QLatin1Char('\n'));
   for (const QString& t : texts) {
     auto bytes = kelvari::ui::ToGbkForField(t, windowTitle(), this);
     if (!bytes) return false;
