@@ -1,6 +1,7 @@
 #include "app/ui/startup.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
@@ -16,6 +17,7 @@
 #include "app/ui/splash.h"
 #include "base/io_error.h"
 #include "base/program_dir.h"
+#include "base/ui/qt_text.h"
 #include "mainwin/file_association.h"
 #include "mainwin/ui/main_window.h"
 #include "print/ui/prt_view.h"
@@ -30,7 +32,15 @@ int RunStartup(KelvariApplication& app, const QByteArray& pending) {
 
   // A running instance takes over: it is woken and raised, and gets the
   // path to import. No password is asked for then.
-  if (HandOverToRunningInstance(socket_path, pending)) return 0;
+  // Texts between instances are code page 936, like every text of the
+  // program; a path the code page cannot hold goes as its own bytes.
+  const QByteArray handed =
+      pending.isEmpty() ? pending
+                        : [&pending] {
+                            auto gbk = ui::ToGbk(QFile::decodeName(pending));
+                            return gbk ? QByteArray::fromStdString(*gbk) : pending;
+                          }();
+  if (HandOverToRunningInstance(socket_path, handed)) return 0;
 
   if (!PasswordGate()) return 0;
 

@@ -1,6 +1,7 @@
 // The main window's work on cases: selection, navigation, delete, find,
 // statistics, the hand-over and import.
 #include <QClipboard>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -210,7 +211,9 @@ QByteArray TForm1::HandOver(const QByteArray& text) {
   // A case file's path. File managers here name case files in lower case,
   // so the suffix is matched in either case.
   if (ContainsCaseFileSuffix(text)) {
-    ImportFile(std::filesystem::path(text.toStdString()));
+    // The path comes in code page 936 (the CLI and a second start send it so).
+    const std::string_view bytes(text.constData(), static_cast<size_t>(text.size()));
+    ImportFile(std::filesystem::path(QFile::encodeName(kelvari::ui::FromGbk(bytes)).toStdString()));
   } else if (text == "WRITE") {
     const bool both = std::filesystem::exists(program_dir_ / std::string(kelvari::store::kIndexFileName)) &&
                       std::filesystem::exists(program_dir_ / std::string(kelvari::store::kContentFileName));

@@ -114,7 +114,8 @@ class StartupTest : public QObject {
     kelvari::store::CaseIndexRecord r;
     r.subject = kelvari::encoding::Gbk("交来的卦例");
     r.category = kelvari::encoding::Gbk("其它");
-    const fs::path file = dir_ / "given.tsd";
+    // A Chinese file name crosses as code page 936 and must come back whole.
+    const fs::path file = dir_ / "交来的卦例.tsd";
     kelvari::store::ExportCaseFile(kelvari::store::PosixEnv(), kelvari::store::DAray(r),
                                    {kelvari::encoding::Gbk("断语")}, file, dir_);
 
