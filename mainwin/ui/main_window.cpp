@@ -2,32 +2,32 @@
 
 #include <QAction>
 #include <QDesktopServices>
-#include <QUrl>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QSplitter>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "almanac/ui/date_window.h"
+#include "app/ui/password_gate.h"
 #include "app/ui/safe_links.h"
+#include "app/ui/splash.h"
 #include "mainwin/ui/case_tree.h"
 #include "mainwin/ui/chart_panel.h"
 #include "mainwin/ui/header_bar.h"
 #include "mainwin/ui/msg_dlg.h"
-#include "viewer/ui/big_text.h"
-#include "app/ui/splash.h"
 #include "refdata/ui/gong_gua.h"
 #include "refdata/ui/gua_ci.h"
 #include "refdata/ui/id_book_dlg.h"
 #include "refdata/ui/note_menus.h"
 #include "refdata/ui/setup_dlg.h"
+#include "resources/ui/pictures.h"
 #include "sixline/ui/case_editor.h"
 #include "sixline/ui/gua_dialog.h"
-#include "app/ui/password_gate.h"
-#include "resources/ui/pictures.h"
+#include "viewer/ui/big_text.h"
 
 using kelvari::pictures::Tool;
 
@@ -200,8 +200,8 @@ void TForm1::Wake() {
   activateWindow();
 }
 
-
 void TForm1::Quit() { close(); }
+
 TForm2::Context TForm1::EditorContext() const {
   return {program_dir_, display_, windows_.date, windows_.gua, {}};
 }
@@ -213,22 +213,27 @@ void TForm1::EditCase() {
     TForm2::EditCase(EditorContext(), *current_, this);
   }
 }
+
 void TForm1::PrinterSetup() {
   if (windows_.printer == nullptr) return;
   QPrintDialog dialog(windows_.printer, this);
   dialog.setWindowTitle(QStringLiteral("打印设置"));
   dialog.exec();
 }
+
 void TForm1::ShowCalendar() {
   if (windows_.date != nullptr) windows_.date->showPerpetualCalendar();
 }
+
 void TForm1::ShowHexagramTable() {
   if (windows_.gua != nullptr) windows_.gua->Choose(TFGua::TableCaption());
 }
+
 void TForm1::ShowAddressBook() {
   TIdBookDlg dialog(program_dir_, this);
   dialog.exec();
 }
+
 void TForm1::ShowOptions() {
   {
     TFSetup dialog(program_dir_, this);
@@ -244,13 +249,17 @@ void TForm1::ShowOptions() {
 }
 
 void TForm1::RebuildUserMenu() { kelvari::refdata::FillNoteMenu(user_menu_, program_dir_, this); }
+
 void TForm1::ShowHelp() {
   // The user guide is the program's own page in the program directory.
   const QString page = QString::fromStdString((program_dir_ / "Tessly.html").string());
   QDesktopServices::openUrl(QUrl::fromLocalFile(page));
 }
+
 void TForm1::ContactAuthor() { kelvari::app::OpenSafeLink(kelvari::app::StartupLinks().mail_address); }
+
 void TForm1::ShowHomePage() { kelvari::app::OpenSafeLink(kelvari::app::StartupLinks().home_page); }
+
 void TForm1::ShowAbout() {
   TForm3 about(TForm3::Mode::kAbout, kelvari::app::StartupLinks(), this);
   about.exec();
