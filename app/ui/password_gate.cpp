@@ -28,16 +28,4 @@ bool PasswordGate() {
   return ok;
 }
 
-TForm3::Links StartupLinks() {
-  // The maker's addresses are settings, so that a distributor can point
-  // them elsewhere without a new build.
-  const refdata::IniProfile tessli = refdata::PrivateProfile();
-  auto read = [&tessli](const char* key, const char* fallback) {
-    return ui::FromGbk(tessli.ReadString(refdata::kOptionsSection, key, fallback));
-  };
-  return {read("HomePage", "https://kelvari.example.org/"),
-          read("ContactMail", "author@kelvari.example.org"),
-          read("SecondPage", "https://kelvari.example.org/cases/")};
-}
-
 }  // namespace kelvari::app

@@ -1,8 +1,6 @@
 #ifndef KELVARI_APP_UI_PASSWORD_GATE_H_
 #define KELVARI_APP_UI_PASSWORD_GATE_H_
 
-#include "app/ui/splash.h"
-
 namespace kelvari::app {
 
 // The start-up password check: passes at once when no password is stored;
@@ -10,9 +8,6 @@ namespace kelvari::app {
 // (or the dialog was cancelled), shows the wrong-password message. Returns
 // whether the program may go on.
 bool PasswordGate();
-
-// The three addresses of the splash window's links (settings).
-TForm3::Links StartupLinks();
 
 }  // namespace kelvari::app
 

@@ -8,6 +8,8 @@
 #include <QUrl>
 
 #include "app/ui/safe_links.h"
+#include "base/ui/qt_text.h"
+#include "refdata/settings.h"
 
 namespace {
 
@@ -130,4 +132,16 @@ void TForm3::mousePressEvent(QMouseEvent* event) {
     }
   }
   close();
+}
+
+TForm3::Links TForm3::ConfiguredLinks() {
+  // The maker's addresses are settings, so that a distributor can point
+  // them elsewhere without a new build.
+  const kelvari::refdata::IniProfile tessli = kelvari::refdata::PrivateProfile();
+  auto read = [&tessli](const char* key, const char* fallback) {
+    return kelvari::ui::FromGbk(tessli.ReadString(kelvari::refdata::kOptionsSection, key, fallback));
+  };
+  return {read("HomePage", "https://kelvari.example.org/"),
+          read("ContactMail", "author@kelvari.example.org"),
+          read("SecondPage", "https://kelvari.example.org/cases/")};
 }

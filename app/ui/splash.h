@@ -19,6 +19,10 @@ class TForm3 : public QDialog {
   };
   TForm3(Mode mode, const Links& links, QWidget* parent = nullptr);
 
+  // The maker's addresses as the settings give them (section "TESSLY", keys
+  // "HomePage", "ContactMail", "SecondPage"), with the program's defaults.
+  static Links ConfiguredLinks();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

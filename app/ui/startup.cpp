@@ -44,7 +44,7 @@ int RunStartup(KelvariApplication& app, const QByteArray& pending) {
 
   if (!PasswordGate()) return 0;
 
-  TForm3* splash = new TForm3(TForm3::Mode::kSplash, StartupLinks());
+  TForm3* splash = new TForm3(TForm3::Mode::kSplash, TForm3::ConfiguredLinks());
   splash->show();
   app.processEvents();
 

@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "almanac/ui/date_window.h"
-#include "app/ui/password_gate.h"
 #include "app/ui/safe_links.h"
 #include "app/ui/splash.h"
 #include "mainwin/ui/case_tree.h"
@@ -256,11 +255,11 @@ void TForm1::ShowHelp() {
   QDesktopServices::openUrl(QUrl::fromLocalFile(page));
 }
 
-void TForm1::ContactAuthor() { kelvari::app::OpenSafeLink(kelvari::app::StartupLinks().mail_address); }
+void TForm1::ContactAuthor() { kelvari::app::OpenSafeLink(TForm3::ConfiguredLinks().mail_address); }
 
-void TForm1::ShowHomePage() { kelvari::app::OpenSafeLink(kelvari::app::StartupLinks().home_page); }
+void TForm1::ShowHomePage() { kelvari::app::OpenSafeLink(TForm3::ConfiguredLinks().home_page); }
 
 void TForm1::ShowAbout() {
-  TForm3 about(TForm3::Mode::kAbout, kelvari::app::StartupLinks(), this);
+  TForm3 about(TForm3::Mode::kAbout, TForm3::ConfiguredLinks(), this);
   about.exec();
 }
