@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/ui/dialog_buttons.h"
+
 TPassDlg::TPassDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("PassDlg"));
   setWindowTitle(QStringLiteral(" 请输入密码 "));
@@ -22,18 +24,9 @@ TPassDlg::TPassDlg(QWidget* parent) : QDialog(parent) {
   hint_->setObjectName(QStringLiteral("Label1"));
   hint_->hide();
 
-  auto* ok = new QPushButton(QStringLiteral("确定"), this);
-  ok->setObjectName(QStringLiteral("BitBtn1"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("放弃"), this);
-  cancel->setObjectName(QStringLiteral("BitBtn2"));
+  auto [ok, cancel, buttons] = kelvari::ui::MakeDialogButtons(
+      this, QStringLiteral("确定"), QStringLiteral("BitBtn1"), QStringLiteral("放弃"), QStringLiteral("BitBtn2"));
   connect(ok, &QPushButton::clicked, this, &TPassDlg::Confirm);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(edit_);
   layout->addWidget(hint_);

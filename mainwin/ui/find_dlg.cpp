@@ -8,6 +8,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "base/ui/dialog_buttons.h"
 #include "base/ui/qt_text.h"
 #include "sixline/ui/gua_dialog.h"
 
@@ -48,17 +49,9 @@ TFFindGua::TFFindGua(TFGua* chooser, QWidget* parent) : QDialog(parent), chooser
   grid->addWidget(new QLabel(QStringLiteral("奇门局数"), this), 2, 0);
   grid->addWidget(cb_, 2, 1);
 
-  auto* ok = new QPushButton(QStringLiteral("确定"), this);
-  ok->setObjectName(QStringLiteral("BitBtn1"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("放弃"), this);
-  cancel->setObjectName(QStringLiteral("BitBtn2"));
+  auto [ok, cancel, buttons] = kelvari::ui::MakeDialogButtons(
+      this, QStringLiteral("确定"), QStringLiteral("BitBtn1"), QStringLiteral("放弃"), QStringLiteral("BitBtn2"));
   connect(ok, &QPushButton::clicked, this, &TFFindGua::Confirm);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
 
   auto* status = new QLabel(QStringLiteral("注：按F3键可以继续查找"), this);
   status->setObjectName(QStringLiteral("StatusBar1"));

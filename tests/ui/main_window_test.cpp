@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QPushButton>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -19,6 +21,7 @@
 #include "base/file_util.h"
 #include "mainwin/ui/case_tree.h"
 #include "mainwin/ui/main_window.h"
+#include "mainwin/ui/find_dlg.h"
 #include "mainwin/ui/msg_dlg.h"
 #include "sixline/ui/case_editor.h"
 #include "store/case_store.h"
@@ -343,6 +346,18 @@ class MainWindowTest : public QObject {
     window_->command(QStringLiteral("编辑卦例"))->trigger();
     QCOMPARE(title, QStringLiteral("修改卦例"));
     QVERIFY(!qimen);
+  }
+
+  void findDialogGivesTheChosenJu() {
+    TFFindGua dialog(nullptr);
+    auto* cb = dialog.findChild<QComboBox*>(QStringLiteral("CB"));
+    QCOMPARE(cb->count(), 18);
+    QCOMPARE(cb->currentIndex(), -1);  // no ju until one is chosen
+    cb->setCurrentIndex(9);
+    dialog.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.criteria().ju, Gbk("阴一局"));
+    QVERIFY(dialog.criteria().main_code.empty());
   }
 
   void findByMainHexagramAndF3() {
