@@ -140,6 +140,25 @@ class StartupTest : public QObject {
     QVERIFY(first.waitForFinished(5000));
   }
 
+  void aFirstStartWithAFileImportsItOnceTheWindowIsUp() {
+    kelvari::store::CaseIndexRecord r;
+    r.subject = kelvari::encoding::Gbk("开机导入");
+    const fs::path file = dir_ / "first.TSD";
+    kelvari::store::ExportCaseFile(kelvari::store::PosixEnv(), kelvari::store::DAray(r),
+                                   {kelvari::encoding::Gbk("断语")}, file, dir_);
+    const QString path = QString::fromStdString(file.string());
+    QProcess first;
+    first.setProcessEnvironment(Env());
+    first.start(kApp, {path, path, path});
+    QVERIFY(first.waitForStarted());
+    // The store's files appear once the window is up and the import ran.
+    QTRY_VERIFY_WITH_TIMEOUT(fs::exists(dir_ / "home" / "Vantel.IDX"), 10000);
+    kelvari::store::CaseStore store(dir_ / "home");
+    QTRY_COMPARE_WITH_TIMEOUT(store.Count(), size_t(1), 10000);
+    first.terminate();
+    QVERIFY(first.waitForFinished(5000));
+  }
+
   void handOverAnswersWithTheHandlersAnswer() {
     QByteArray received;
     kelvari::app::InstanceServer server([&received](const QByteArray& t) {
