@@ -1,7 +1,9 @@
 // Measures the main window over a store of many cases: the time from
 // creating the window to its first painted frame, and the time to show a
 // selected case (chart, header and text) until it is painted.
-//   main_window_measure [CASES]   (default 10000)
+//   main_window_measure [CASES]            (default 10000)
+//   main_window_measure CASES --write DIR  only writes such a store into DIR
+//     (to time the whole program's start over it)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTreeWidget>
@@ -22,8 +24,10 @@ using kelvari::encoding::Gbk;
 
 int main(int argc, char** argv) {
   const int cases = argc > 1 ? std::atoi(argv[1]) : 10000;
+  const bool write_only = argc > 3 && std::string(argv[2]) == "--write";
   char tmpl[] = "/tmp/kelvari-measure-XXXXXX";
-  const fs::path dir = mkdtemp(tmpl);
+  const fs::path dir = write_only ? fs::path(argv[3]) : fs::path(mkdtemp(tmpl));
+  fs::create_directories(dir);
   setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
   {
     // The store is written in one go: the index and content files as the
@@ -54,6 +58,7 @@ int main(int argc, char** argv) {
     std::fwrite(content.data(), 1, content.size(), f);
     std::fclose(f);
   }
+  if (write_only) return 0;
 
   QApplication app(argc, argv);
   QElapsedTimer t;
