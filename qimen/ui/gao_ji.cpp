@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "base/ui/dialog_buttons.h"
 #include "almanac/moment.h"
 #include "almanac/ui/date_window.h"
 #include "almanac/ui/ravo_cal.h"
@@ -59,17 +60,8 @@ TFGaoJI::TFGaoJI(TFDate* date_window, QWidget* parent) : QDialog(parent), date_w
   direction_row->addWidget(backward_);
   direction_row->addStretch();
 
-  auto* ok = new QPushButton(QStringLiteral("确定"), this);
-  ok->setObjectName(QStringLiteral("BitBtn1"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("放弃"), this);
-  cancel->setObjectName(QStringLiteral("BitBtn2"));
-  cancel->setAutoDefault(false);
-  for (QPushButton* b : {ok, cancel}) b->setMinimumWidth(80);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
+  auto [ok, cancel, buttons] = kelvari::ui::MakeDialogButtons(
+      this, QStringLiteral("确定"), QStringLiteral("BitBtn1"), QStringLiteral("放弃"), QStringLiteral("BitBtn2"));
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(14, 12, 14, 12);
@@ -81,7 +73,6 @@ TFGaoJI::TFGaoJI(TFDate* date_window, QWidget* parent) : QDialog(parent), date_w
 
   connect(choose_, &QPushButton::clicked, this, &TFGaoJI::chooseMoment);
   connect(ok, &QPushButton::clicked, this, &TFGaoJI::accept);
-  connect(cancel, &QPushButton::clicked, this, &TFGaoJI::reject);
 
   ShowMoment();
   setFixedSize(sizeHint());

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "base/ui/dialog_buttons.h"
 #include "sixline/ui/number_field.h"
 
 TFDblDlg::TFDblDlg(QWidget* parent) : QDialog(parent) {
@@ -26,15 +27,9 @@ TFDblDlg::TFDblDlg(QWidget* parent) : QDialog(parent) {
   label2->setBuddy(edit2_);
   for (QLineEdit* e : {edit1_, edit2_}) e->setMinimumWidth(120);
 
-  auto* ok = new QPushButton(QStringLiteral("确定"), this);
-  ok->setObjectName(QStringLiteral("BitBtn1"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("放弃"), this);
-  cancel->setObjectName(QStringLiteral("BitBtn2"));
-  cancel->setAutoDefault(false);
-  for (QPushButton* b : {ok, cancel}) b->setMinimumWidth(88);
+  auto [ok, cancel, buttons] = kelvari::ui::MakeDialogButtons(
+      this, QStringLiteral("确定"), QStringLiteral("BitBtn1"), QStringLiteral("放弃"), QStringLiteral("BitBtn2"));
   connect(ok, &QPushButton::clicked, this, &TFDblDlg::Confirm);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* fields = new QGridLayout;
   fields->setHorizontalSpacing(8);
@@ -43,10 +38,6 @@ TFDblDlg::TFDblDlg(QWidget* parent) : QDialog(parent) {
   fields->addWidget(edit1_, 0, 1);
   fields->addWidget(label2, 1, 0);
   fields->addWidget(edit2_, 1, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 14, 16, 12);
   layout->setSpacing(8);

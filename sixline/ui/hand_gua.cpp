@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "base/ui/dialog_buttons.h"
 #include "base/ui/qt_text.h"
 
 using kelvari::sixline::kLineCount;
@@ -45,20 +46,10 @@ TFHandGua::TFHandGua(QWidget* parent) : QDialog(parent) {
     layout->addWidget(box);
   }
 
-  auto* ok = new QPushButton(QStringLiteral("确定"), this);
-  ok->setObjectName(QStringLiteral("BitBtn1"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("放弃"), this);
-  cancel->setObjectName(QStringLiteral("BitBtn2"));
-  cancel->setAutoDefault(false);
-  for (QPushButton* b : {ok, cancel}) b->setMinimumWidth(88);
+  auto [ok, cancel, buttons] = kelvari::ui::MakeDialogButtons(
+      this, QStringLiteral("确定"), QStringLiteral("BitBtn1"), QStringLiteral("放弃"), QStringLiteral("BitBtn2"));
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
   buttons->setContentsMargins(0, 6, 0, 4);
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
   layout->addLayout(buttons);
 
   // The status line along the bottom edge.
