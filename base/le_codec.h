@@ -21,16 +21,6 @@ inline uint32_t DecodeFixed32(const char* src) {
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-inline void EncodeFixed16(char* dst, uint16_t v) {
-  dst[0] = static_cast<char>(v & 0xFF);
-  dst[1] = static_cast<char>((v >> 8) & 0xFF);
-}
-
-inline uint16_t DecodeFixed16(const char* src) {
-  const auto* p = reinterpret_cast<const unsigned char*>(src);
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
 }  // namespace kelvari
 
 #endif  // KELVARI_BASE_LE_CODEC_H_
