@@ -1,0 +1,2 @@
+#include <qstring.h>
+#include <string>
