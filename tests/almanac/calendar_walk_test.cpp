@@ -143,10 +143,9 @@ class TermWalk : public ::testing::Test {
     const int year_index = Mod60(years);
     // The month stem follows from the year stem: month n (1 = 寅) of a year
     // of cycle index i has index 12 i + 1 + n.
-    const long since_spring = Passed(sections_, minute) -
-                              Passed(sections_, springs_[static_cast<size_t>(
-                                                    Passed(springs_, minute) - 1)] +
-                                                    1);
+    const long since_spring =
+        Passed(sections_, minute) -
+        Passed(sections_, springs_[static_cast<size_t>(Passed(springs_, minute) - 1)] + 1);
     ASSERT_EQ(month_index, Mod60(12L * year_index + 2 + since_spring));
     const MomentInfo info = At(y, m, d, h, mi);
     const std::string at = DateText(y, m, d) + " " + std::to_string(h) + ":" + std::to_string(mi);

@@ -1,2 +1,3 @@
 #include <qstring.h>
+
 #include <string>
