@@ -168,6 +168,10 @@ bool TextViewer::Rewrap() {
   return true;
 }
 
+void TextViewer::FollowMovedText(int64_t offset) {
+  if (loaded_) loaded_->offset = offset;
+}
+
 void TextViewer::SetRewrapOnResize(bool on) { rewrap_on_resize_ = on; }
 
 void TextViewer::SaveToFile(const std::filesystem::path& file) const { store_.SaveToFile(file); }
