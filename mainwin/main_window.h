@@ -6,6 +6,7 @@
 #include <QPersistentModelIndex>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -200,6 +201,7 @@ class TForm1 : public QMainWindow {
   void CreatePopupMenus();
   void OnSelectionChanged();
   void ShowSelection();
+  void ShowSelectionAfterTreeChange(const std::function<void()>& change);
   void ClearShownCase();
   void SearchFrom(const QModelIndex& start);
   void FollowStoreChange();
@@ -219,6 +221,9 @@ class TForm1 : public QMainWindow {
   kelvari::mainwin::HeaderBar* header_area_ = nullptr;
   std::optional<kelvari::store::DAray> current_;
   QPersistentModelIndex shown_leaf_;
+  // True while the tree's model changes: a selection that moves meanwhile is
+  // shown once the model holds the store's new offsets, not before.
+  bool tree_changing_ = false;
   // The position of the case the editor is editing, while it is open.
   std::optional<size_t> editing_;
   bool kind_is_qimen_ = false;

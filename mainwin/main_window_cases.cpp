@@ -76,6 +76,7 @@ void TForm1::OnSelectionChanged() {
 }
 
 void TForm1::ShowSelection() {
+  if (tree_changing_) return;
   const QModelIndex item = tree_->currentIndex();
   if (tree_->IsCaseLeaf(item)) {
     if (QPersistentModelIndex(item) != shown_leaf_) {
@@ -96,6 +97,24 @@ void TForm1::ShowSelection() {
   }
   kind_is_qimen_ = qimen;
   chart_area_->SetKind(kind_is_qimen_);
+}
+
+// A change to the tree's model can move the selection before the model holds
+// the store's new offsets (a removed row hands the selection on while the
+// later texts still carry their old places). Nothing is read meanwhile; the
+// selected case is read afresh once the change is done.
+void TForm1::ShowSelectionAfterTreeChange(const std::function<void()>& change) {
+  tree_changing_ = true;
+  try {
+    change();
+  } catch (...) {
+    tree_changing_ = false;
+    throw;
+  }
+  tree_changing_ = false;
+  shown_leaf_ = QPersistentModelIndex();
+  current_.reset();
+  ShowSelection();
 }
 
 void TForm1::ClearShownCase() {
@@ -148,11 +167,8 @@ void TForm1::DeleteCase() {
     }
     return;
   }
-  shown_leaf_ = QPersistentModelIndex();
-  current_.reset();
-  // Removing the leaf moves the selection on, which shows the next node.
-  tree_->RemoveCase(*position);
-  ShowSelection();
+  // Removing the leaf moves the selection on, to the node shown next.
+  ShowSelectionAfterTreeChange([&] { tree_->RemoveCase(*position); });
 }
 
 void TForm1::FindCase() {
@@ -236,13 +252,19 @@ void TForm1::FollowEditedCase(size_t position) {
     return;
   }
   const bool shown = tree_->cases()->LeafOf(position) == QModelIndex(shown_leaf_);
-  tree_->ReplaceCase(position, *now);
   if (shown || !shown_leaf_.isValid()) {
     // The edited case is shown again as stored.
-    shown_leaf_ = QPersistentModelIndex();
-    ShowSelection();
-  } else if (const DAray* r = tree_->RecordOf(shown_leaf_)) {
-    current_ = *r;  // its text may have moved
+    ShowSelectionAfterTreeChange([&] { tree_->ReplaceCase(position, *now); });
+    return;
+  }
+  tree_changing_ = true;
+  tree_->ReplaceCase(position, *now);
+  tree_changing_ = false;
+  if (const DAray* r = tree_->RecordOf(shown_leaf_)) {
+    // Another case is shown: its text may have moved in the content file, and
+    // the viewer reads it there again when it rewraps.
+    current_ = *r;
+    viewer_->FollowMovedText(r->text_offset());
   }
 }
 
@@ -273,8 +295,10 @@ kelvari::store::ImportResult TForm1::ImportFile(const std::filesystem::path& pat
   };
   switch (r.outcome) {
     case kelvari::store::ImportOutcome::kImported:
-      tree_->AddCase(r.record);
-      tree_->SelectCase(tree_->cases()->records().size() - 1);
+      ShowSelectionAfterTreeChange([&] {
+        tree_->AddCase(r.record);
+        tree_->SelectCase(tree_->cases()->records().size() - 1);
+      });
       tell([this] { kelvari::store::ui::TellMovedBytes(store_, this); });
       break;
     case kelvari::store::ImportOutcome::kFormatError:

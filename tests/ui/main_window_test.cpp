@@ -247,6 +247,35 @@ class MainWindowTest : public QObject {
     QCOMPARE(window_->store().Count(), size_t(3));
   }
 
+  // Deleting a case that has a later sibling hands the selection to that
+  // sibling while the tree removes the row: what is then shown, and what an
+  // export writes, must be the sibling's text as the store now holds it.
+  void deleteBeforeASiblingShowsAndExportsTheSiblingsStoredText() {
+    CaseTree* tree = window_->tree();
+    tree->setCurrentIndex(Node(tree, {0, 0, 0}));  // 问婚一, before 问婚二
+    AnswerNextBox(QMessageBox::Ok);
+    window_->command(TForm1::Command::kDeleteCase)->trigger();
+    QCOMPARE(LeafText(tree->currentIndex()), QStringLiteral("问婚二"));
+    const std::optional<size_t> position = tree->currentPosition();
+    QVERIFY(position);
+    const std::string stored = window_->store().ReadText(*window_->store().ReadRecord(*position));
+    QCOMPARE(QString::fromStdString(kelvari::encoding::GbkToUtf8(stored)),
+             QStringLiteral("第四个\r\n"));
+    QCOMPARE(window_->viewer()->Count(), 1);
+    QCOMPARE(window_->viewer()->GetLine(0) + "\r\n", stored);
+
+    const fs::path file = dir_ / "sibling.tsd";
+    AcceptNextFileDialog(file);
+    window_->command(TForm1::Command::kExport)->trigger();
+    const fs::path other = dir_ / "other";
+    fs::create_directories(other);
+    kelvari::store::CaseStore imported(other);
+    QCOMPARE(kelvari::store::ImportCaseFile(imported, file, other).outcome,
+             kelvari::store::ImportOutcome::kImported);
+    QCOMPARE(imported.ReadText(*imported.ReadRecord(0)), stored);
+    QCOMPARE(imported.ReadRecord(0)->Decode().subject, Gbk("问婚二"));
+  }
+
   void deleteAskedAndCancelledChangesNothing() {
     CaseTree* tree = window_->tree();
     tree->setCurrentIndex(Node(tree, {0, 0, 0}));

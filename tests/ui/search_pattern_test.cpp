@@ -185,42 +185,15 @@ void GrabIfAsked(QWidget* w, const QString& name) {
   w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
-const QStringList kAuspicious = {"青龙回首",
-                                 "飞鸟跌穴",
-                                 "天遁",
-                                 "地遁",
-                                 "人遁",
-                                 "风遁",
-                                 "云遁",
-                                 "龙遁",
-                                 "虎遁",
-                                 "神遁",
-                                 "鬼遁",
-                                 "三奇得使",
-                                 "玉女守门",
-                                 "贵人升于乙卯正殿",
-                                 "贵人升于丙午正殿",
-                                 "贵人升于丁酉正殿",
-                                 "天显时格",
-                                 "真诈",
-                                 "休诈",
-                                 "重诈",
-                                 "天假",
-                                 "地假",
-                                 "人假",
-                                 "神假",
-                                 "物假",
-                                 "鬼假",
-                                 "三奇之灵",
-                                 "奇游禄位",
-                                 "欢怡",
-                                 "奇仪相合",
-                                 "门宫和义"};
-const QStringList kInauspicious = {
-    "青龙逃走", "白虎猖狂", "朱雀投江", "藤蛇夭矫", "荧入太白", "太白入荧", "大格",     "上格",
-    "刑格",     "合格",     "贼格",     "破格",     "伏宫格",   "飞宫格",   "岁格",     "月格",
-    "日格",     "飞干格",   "时格",     "六仪击刑", "三奇入墓", "三奇受刑", "时干入墓", "门迫",
-    "伏吟",     "反吟",     "悖格",     "天网四张", "五不遇时"};
+// The two pages list the engine's pattern names in the engine's order (the
+// order itself is pinned by the engine's own test).
+QStringList Utfs(const std::vector<std::string>& names) {
+  QStringList out;
+  for (const std::string& n : names) out.push_back(Utf(n));
+  return out;
+}
+const QStringList kAuspicious = Utfs(qimen::AuspiciousPatternNames());
+const QStringList kInauspicious = Utfs(qimen::InauspiciousPatternNames());
 
 }  // namespace
 

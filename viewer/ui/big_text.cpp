@@ -168,6 +168,10 @@ bool TBigText::Rewrap() {
   return true;
 }
 
+void TBigText::FollowMovedText(int64_t offset) {
+  if (loaded_) loaded_->offset = offset;
+}
+
 void TBigText::SetRewrapOnResize(bool on) { rewrap_on_resize_ = on; }
 
 void TBigText::SaveToFile(const std::filesystem::path& file) const { store_.SaveToFile(file); }

@@ -82,6 +82,9 @@ class TBigText : public QAbstractScrollArea {
   // it was loaded, keeping the top line; true when it reloaded. Clear and
   // AddLine end what Rewrap can reload.
   bool Rewrap();
+  // The loaded text now starts at `offset` in its file (the texts before it
+  // grew or shrank); a later rewrap reads it there.
+  void FollowMovedText(int64_t offset);
   // When on, a resize re-wraps the loaded stretch by itself (after the
   // resizing has settled). Off by default.
   void SetRewrapOnResize(bool on);
