@@ -55,9 +55,10 @@ std::string HelpText() {
   out += "\n";
   entry("help", "this list");
   entry("--version", "the version, the program directory, where to report problems");
-  out += "\nCOMMAND --help prints the usage of one command. Exit status: 0 done; 1 nothing\n"
-         "found (find, search, reftext, guaci, palace), a wrong password (password) or a\n"
-         "text not saved (reftext-save); 2 a bad argument or a file error.\n";
+  out +=
+      "\nCOMMAND --help prints the usage of one command. Exit status: 0 done; 1 nothing\n"
+      "found (find, search, reftext, guaci, palace), a wrong password (password) or a\n"
+      "text not saved (reftext-save); 2 a bad argument or a file error.\n";
   return out;
 }
 
