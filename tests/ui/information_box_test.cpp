@@ -1,6 +1,7 @@
 // The information box and the note window: appending, saving to the note file.
-#include "widgets/msg_dlg.h"
+#include "widgets/information_box.h"
 
+#include <QByteArray>
 #include <QtTest>
 #include <cstdlib>
 #include <filesystem>
@@ -11,7 +12,7 @@
 
 namespace fs = std::filesystem;
 
-class MsgDlgTest : public QObject {
+class InformationBoxTest : public QObject {
   Q_OBJECT
 
  private:
@@ -26,7 +27,7 @@ class MsgDlgTest : public QObject {
   void cleanup() { fs::remove_all(dir_); }
 
   void saveWritesTheLinesAndAnEmptyTextAsAnEmptyFile() {
-    TFMsgDlg1 note(dir_);
+    NoteWindow note(dir_);
     note.setTag(3);
     const fs::path file = kelvari::refdata::NoteFilePath(dir_, 3);
     QVERIFY(note.Save());
@@ -35,7 +36,25 @@ class MsgDlgTest : public QObject {
     QVERIFY(note.Save());
     QCOMPARE(*kelvari::ReadFileIfExists(file), kelvari::encoding::Gbk("甲\r\n乙\r\n"));
   }
+
+  // A note window is made from the information box; even under the box's own
+  // title it is never taken for the shared box.
+  void theSharedBoxIsNeverANoteWindow() {
+    qputenv("XDG_CONFIG_HOME", QByteArray((dir_ / "config").c_str()));
+    auto* note = new NoteWindow(dir_);
+    note->setWindowTitle(QStringLiteral("信息框"));
+    note->show();
+    QCOMPARE(InformationBox::FindShared(), nullptr);
+    InformationBox* box = InformationBox::ShowShared(dir_, nullptr);
+    QVERIFY(box != note);
+    QCOMPARE(InformationBox::FindShared(), box);
+    QCOMPARE(InformationBox::ShowShared(dir_, nullptr), box);
+    InformationBox::CloseShared();
+    QVERIFY(note->isVisible());
+    QVERIFY(!box->isVisible());
+    note->close();
+  }
 };
 
-QTEST_MAIN(MsgDlgTest)
-#include "msg_dlg_test.moc"
+QTEST_MAIN(InformationBoxTest)
+#include "information_box_test.moc"
