@@ -26,7 +26,8 @@ void BM_AnnotateChart(benchmark::State& state) {
   const AnnotationSettings settings;
   int n = 0;
   for (auto _ : state) {
-    const AnnotationDay day{n % 12 + 1, n % 10 + 1, (n % 10) % 2 == 0 ? n % 6 * 2 + 1 : n % 6 * 2 + 2};
+    const AnnotationDay day{n % 12 + 1, n % 10 + 1,
+                            (n % 10) % 2 == 0 ? n % 6 * 2 + 1 : n % 6 * 2 + 2};
     ChartAnnotations a = Annotate(charts[static_cast<size_t>(n % 256)], day, settings);
     benchmark::DoNotOptimize(a);
     ++n;
@@ -39,7 +40,8 @@ void BM_AnnotateFromLunarText(benchmark::State& state) {
   const GuaChart chart = DeriveGuaChart(GuaCodeOf(1), GuaNameOf(1), FlagsOf(9), 1);
   const AnnotationSettings settings;
   for (auto _ : state) {
-    const AnnotationDayResult d = AnnotationDayOfLunarText(" 乙亥年, 戊子月, 甲子日, 乙丑时(戌亥空)");
+    const AnnotationDayResult d =
+        AnnotationDayOfLunarText(" 乙亥年, 戊子月, 甲子日, 乙丑时(戌亥空)");
     ChartAnnotations a = Annotate(chart, *d.day, settings);
     benchmark::DoNotOptimize(a);
   }

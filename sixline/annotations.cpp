@@ -32,10 +32,10 @@ bool Clash(int a, int b) { return a != 0 && b != 0 && ClashOf(a) == b; }
 int TrineGroup(int branch) { return (branch - 1) % 4; }
 
 // Per trine group (0 水 申子辰, 1 金 巳酉丑, 2 火 寅午戌, 3 木 亥卯未).
-constexpr std::array<int, 4> kPost = {3, 12, 9, 6};      // 寅 亥 申 巳
-constexpr std::array<int, 4> kPeach = {10, 7, 4, 1};     // 酉 午 卯 子
-constexpr std::array<int, 4> kCanopy = {5, 2, 11, 8};    // 辰 丑 戌 未
-constexpr std::array<int, 4> kRobbery = {6, 3, 12, 9};   // 巳 寅 亥 申
+constexpr std::array<int, 4> kPost = {3, 12, 9, 6};     // 寅 亥 申 巳
+constexpr std::array<int, 4> kPeach = {10, 7, 4, 1};    // 酉 午 卯 子
+constexpr std::array<int, 4> kCanopy = {5, 2, 11, 8};   // 辰 丑 戌 未
+constexpr std::array<int, 4> kRobbery = {6, 3, 12, 9};  // 巳 寅 亥 申
 
 // Per day stem 1..10 ([0] unused).
 constexpr std::array<int, 11> kLu = {0, 3, 4, 6, 7, 6, 7, 9, 10, 12, 1};
@@ -222,9 +222,7 @@ std::vector<std::string> ShownMarks(uint8_t marks, VoidKind kind, bool qualifier
 }  // namespace
 
 // --- Keys.
-const char* TombSchoolKey(TombSchool s) {
-  return s == TombSchool::kFireEarth ? "huotu" : "shuitu";
-}
+const char* TombSchoolKey(TombSchool s) { return s == TombSchool::kFireEarth ? "huotu" : "shuitu"; }
 std::optional<TombSchool> TombSchoolOfKey(std::string_view key) {
   if (key == "shuitu") return TombSchool::kWaterEarth;
   if (key == "huotu") return TombSchool::kFireEarth;
@@ -283,7 +281,8 @@ AnnotationDayResult AnnotationDayOfPillars(std::string_view month_pillar,
   }
   // The month pillar's branch; a month given as its branch alone works too.
   std::optional<int> month;
-  if (month_pillar.size() >= 2) month = almanac::BranchNumber(month_pillar.substr(month_pillar.size() - 2));
+  if (month_pillar.size() >= 2)
+    month = almanac::BranchNumber(month_pillar.substr(month_pillar.size() - 2));
   if (!month) {
     r.missing = MissingDay::kNoMonthBranch;
     return r;
@@ -475,8 +474,7 @@ ChartAnnotations Annotate(const GuaChart& chart, const AnnotationDay& day,
 
 // --- Texts.
 std::vector<std::string> LineMarkTexts(uint8_t marks) {
-  static const char* const kNames[kLineMarkCount] = {"空",   "月破", "暗动",
-                                                     "日破", "临日", "临月"};
+  static const char* const kNames[kLineMarkCount] = {"空", "月破", "暗动", "日破", "临日", "临月"};
   std::vector<std::string> out;
   for (int i = 0; i < kLineMarkCount; ++i) {
     if (marks & (1u << i)) out.emplace_back(kNames[i]);
@@ -537,8 +535,7 @@ std::vector<std::string> ChartMarkTexts(uint8_t marks) {
 }
 
 std::string ChartChangeText(ChartChange c) {
-  static const char* const kNames[] = {"", "六冲变六合", "六合变六冲", "六冲变六冲",
-                                       "六合变六合"};
+  static const char* const kNames[] = {"", "六冲变六合", "六合变六冲", "六冲变六冲", "六合变六合"};
   return kNames[static_cast<size_t>(c)];
 }
 
@@ -638,8 +635,8 @@ std::vector<std::string> AnnotationBlock(const GuaChart& chart, const ChartAnnot
     std::string row = Join(items, " ");
     if (l.moving && l.changed_branch != 0) {
       std::vector<std::string> c = {"化" + BranchWithPhase(l.changed_branch)};
-      for (std::string& s : ShownMarks(la.changed_marks, la.changed_void_kind,
-                                       settings.void_qualifier)) {
+      for (std::string& s :
+           ShownMarks(la.changed_marks, la.changed_void_kind, settings.void_qualifier)) {
         c.push_back(std::move(s));
       }
       for (std::string& s : ChangeMarkTexts(la.change)) c.push_back(std::move(s));
@@ -647,8 +644,8 @@ std::vector<std::string> AnnotationBlock(const GuaChart& chart, const ChartAnnot
     }
     if (l.hidden_branch != 0) {
       std::vector<std::string> h = {"伏" + BranchWithPhase(l.hidden_branch)};
-      for (std::string& s : ShownMarks(la.hidden_marks, la.hidden_void_kind,
-                                       settings.void_qualifier)) {
+      for (std::string& s :
+           ShownMarks(la.hidden_marks, la.hidden_void_kind, settings.void_qualifier)) {
         h.push_back(std::move(s));
       }
       row += "  " + Join(h, " ");
@@ -694,12 +691,11 @@ uint8_t LinesCarrying(const GuaChart& chart, const ChartAnnotations& a, std::str
     const GuaLine& l = chart.line(k);
     const LineAnnotation& la = a.line(k);
     if (l.branch == 0) continue;
-    const bool on = has(LineMarkTexts(la.marks)) || StrengthText(la.strength) == name ||
-                    (la.day_relation != DayRelation::kNone &&
-                     DayRelationText(la.day_relation) == name) ||
-                    has(ShenshaTexts(la.shensha)) || has(ChangedLineTexts(la)) ||
-                    has(LineMarkTexts(la.hidden_marks)) ||
-                    (name == "卦身" && (a.gua_shen_lines & LineBit(k)));
+    const bool on =
+        has(LineMarkTexts(la.marks)) || StrengthText(la.strength) == name ||
+        (la.day_relation != DayRelation::kNone && DayRelationText(la.day_relation) == name) ||
+        has(ShenshaTexts(la.shensha)) || has(ChangedLineTexts(la)) ||
+        has(LineMarkTexts(la.hidden_marks)) || (name == "卦身" && (a.gua_shen_lines & LineBit(k)));
     if (on) lines |= LineBit(k);
   }
   const bool chart_wide = has(ChartMarkTexts(a.chart_marks)) ||

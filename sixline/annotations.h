@@ -172,8 +172,13 @@ struct LineAnnotation {
 
 // --- Per chart.
 enum ChartMark : uint8_t { kSixClash = 1 << 0, kSixCombine = 1 << 1 };  // 六冲, 六合
-enum class ChartChange : uint8_t { kNone, kClashToCombine, kCombineToClash, kClashToClash,
-                                   kCombineToCombine };
+enum class ChartChange : uint8_t {
+  kNone,
+  kClashToCombine,
+  kCombineToClash,
+  kClashToClash,
+  kCombineToCombine
+};
 enum class TrigramEcho : uint8_t { kNone, kFanYin, kFuYin };  // 反吟, 伏吟
 
 // The branches of each star; 0 where a star has no (second) branch.
@@ -181,17 +186,17 @@ using ShenshaBranches = std::array<std::array<int, 2>, kShenshaCount>;
 
 struct ChartAnnotations {
   AnnotationDay day;
-  std::array<int, 2> void_branches{};  // the day decade's two void branches
+  std::array<int, 2> void_branches{};              // the day decade's two void branches
   std::array<LineAnnotation, kLineCount> lines{};  // lines[k - 1] is line k
-  uint8_t chart_marks = 0;          // ChartMark bits of the base hexagram
-  uint8_t changed_chart_marks = 0;  // of the changed hexagram (0 without one)
+  uint8_t chart_marks = 0;                         // ChartMark bits of the base hexagram
+  uint8_t changed_chart_marks = 0;                 // of the changed hexagram (0 without one)
   ChartChange change = ChartChange::kNone;
   TrigramEcho inner = TrigramEcho::kNone;
   TrigramEcho outer = TrigramEcho::kNone;
-  int gua_shen = 0;             // branch of the body (卦身), 0 when the world line is unknown
-  uint8_t gua_shen_lines = 0;   // bit (1 << (k - 1)) for each line k carrying it; 0: 卦身不上卦
-  int hu_row = 0;               // rows of the nuclear (互), opposite (错) and reversed (综)
-  int cuo_row = 0;              // hexagrams; 0 for a code outside the table
+  int gua_shen = 0;            // branch of the body (卦身), 0 when the world line is unknown
+  uint8_t gua_shen_lines = 0;  // bit (1 << (k - 1)) for each line k carrying it; 0: 卦身不上卦
+  int hu_row = 0;              // rows of the nuclear (互), opposite (错) and reversed (综)
+  int cuo_row = 0;             // hexagrams; 0 for a code outside the table
   int zong_row = 0;
   ShenshaBranches shensha{};
 
@@ -208,8 +213,8 @@ ChartAnnotations Annotate(const GuaChart& chart, const AnnotationDay& day,
 ShenshaBranches DayShensha(int day_stem, int day_branch, const AnnotationSettings& settings);
 
 // --- Rules as numbers, for callers that explain a mark.
-int ClashOf(int branch);                      // the branch six places on
-bool Combine(int a, int b);                   // 六合
+int ClashOf(int branch);     // the branch six places on
+bool Combine(int a, int b);  // 六合
 Strength StrengthIn(int month_branch, int branch);
 int TombOf(almanac::Phase phase, TombSchool school);  // 墓
 int EndOf(almanac::Phase phase, TombSchool school);   // 绝
@@ -217,16 +222,16 @@ int EndOf(almanac::Phase phase, TombSchool school);   // 绝
 // --- Texts (code page 936) at the edge.
 // The names of the set bits in table order: 空 月破 暗动 日破 临日 临月.
 std::vector<std::string> LineMarkTexts(uint8_t marks);
-std::string StrengthText(Strength s);         // 旺 相 休 囚 死
-std::string DayRelationText(DayRelation r);   // 日生 .. 日合, empty for none
-std::string VoidKindText(VoidKind k);         // 临建不空 冲空 动空 静空, empty when not void
+std::string StrengthText(Strength s);        // 旺 相 休 囚 死
+std::string DayRelationText(DayRelation r);  // 日生 .. 日合, empty for none
+std::string VoidKindText(VoidKind k);  // 临建不空 冲空 动空 静空, empty when not void
 // 回头生 回头克 化进 化退 化空 化破 化墓 化绝 伏吟 反吟 化合, in that order.
 std::vector<std::string> ChangeMarkTexts(uint16_t change);
 // A changed line's marks as the command line lists them: 空 and 月破 of the
 // line itself, then its change marks.
 std::vector<std::string> ChangedLineTexts(const LineAnnotation& a);
-std::string ShenshaName(Shensha s);                 // 驿马 .. 文昌
-std::vector<std::string> ShenshaTexts(uint8_t bits);  // names of the set bits
+std::string ShenshaName(Shensha s);                      // 驿马 .. 文昌
+std::vector<std::string> ShenshaTexts(uint8_t bits);     // names of the set bits
 std::vector<std::string> ChartMarkTexts(uint8_t marks);  // 六冲, 六合
 std::string ChartChangeText(ChartChange c);              // 六冲变六合 .., empty for none
 std::string TrigramEchoText(TrigramEcho e);              // 反吟, 伏吟, empty for none

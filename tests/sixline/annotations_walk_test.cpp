@@ -40,11 +40,11 @@ TEST(AnnotationsWalk, EveryChartOnEveryDayInEveryMonth) {
   long failures = 0;
 // A failed property is reported with its chart and day; the walk stops after
 // a few so that one fault does not print millions of lines.
-#define WALK_CHECK(cond)                                                          \
-  if (!(cond)) {                                                                  \
-    ADD_FAILURE() << #cond << ": " << chart.name << " moving "                    \
-                  << MovingFlagsText(chart.moving) << ", month " << month << ", day " << day; \
-    if (++failures > 20) return;                                                  \
+#define WALK_CHECK(cond)                                                                        \
+  if (!(cond)) {                                                                                \
+    ADD_FAILURE() << #cond << ": " << chart.name << " moving " << MovingFlagsText(chart.moving) \
+                  << ", month " << month << ", day " << day;                                    \
+    if (++failures > 20) return;                                                                \
   }
 
   for (int month = 1; month <= 12; ++month) {
@@ -101,11 +101,11 @@ TEST(AnnotationsWalk, EveryChartOnEveryDayInEveryMonth) {
   }
 
 #undef WALK_CHECK
-  EXPECT_EQ(clash_names, (std::set<std::string>{"乾为天", "坎为水", "艮为山", "震为雷", "巽为风",
-                                                "离为火", "坤为地", "兑为泽", "天雷无妄",
-                                                "雷天大壮"}));
-  EXPECT_EQ(combine_names, (std::set<std::string>{"天地否", "地天泰", "泽水困", "水泽节",
-                                                  "火山旅", "山火贲", "雷地豫", "地雷复"}));
+  EXPECT_EQ(clash_names,
+            (std::set<std::string>{"乾为天", "坎为水", "艮为山", "震为雷", "巽为风", "离为火",
+                                   "坤为地", "兑为泽", "天雷无妄", "雷天大壮"}));
+  EXPECT_EQ(combine_names, (std::set<std::string>{"天地否", "地天泰", "泽水困", "水泽节", "火山旅",
+                                                  "山火贲", "雷地豫", "地雷复"}));
   // 化进 and 化退 are exact reverses of each other, and both occur.
   EXPECT_FALSE(advances.empty());
   std::set<std::pair<int, int>> reversed;
