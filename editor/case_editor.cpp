@@ -1,7 +1,6 @@
 #include "editor/case_editor.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -24,6 +23,7 @@
 #include "base/program_dir.h"
 #include "base/ui/error_box.h"
 #include "base/ui/qt_text.h"
+#include "base/ui/top_level.h"
 #include "cases/editor_checks.h"
 #include "editor/byte_limited_field.h"
 #include "pictures/pictures.h"
@@ -77,16 +77,6 @@ void Fill(QWidget* w, const QColor& colour) {
   pal.setColor(QPalette::Window, colour);
   w->setPalette(pal);
   w->setAutoFillBackground(true);
-}
-
-// Closes the open top-level windows of a class and title.
-void CloseWindows(const char* class_name, const QString& title) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (qstrcmp(w->metaObject()->className(), class_name) == 0 && w->windowTitle() == title &&
-        w->isVisible()) {
-      w->close();
-    }
-  }
 }
 
 // The busy cursor for the rest of a scope.
@@ -176,8 +166,8 @@ CaseEditor::CaseEditor(Context context, bool qimen, QWidget* parent)
     date_->SetToNow();
     moment_ = date_->chosenMoment();
   }
-  CloseWindows(HexagramTextWindow::staticMetaObject.className(), QStringLiteral("卦辞窗口"));
-  CloseWindows(InformationBox::staticMetaObject.className(), QStringLiteral("信息框"));
+  HexagramTextWindow::CloseOpen();
+  InformationBox::CloseShared();
 
   RefreshFromTimeWindow();
   if (qimen) SetQimenMode(true);
@@ -732,9 +722,7 @@ void CaseEditor::HandCoins() {
 
 ChooseHexagramDialog* CaseEditor::GuaDialog() {
   if (context_.gua != nullptr) return context_.gua;
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (auto* g = qobject_cast<ChooseHexagramDialog*>(w)) return g;
-  }
+  if (auto* g = kelvari::ui::FindTopLevel<ChooseHexagramDialog>()) return g;
   // No long-lived one (a test, a tool): a dialog of the editor's own.
   auto* own = findChild<ChooseHexagramDialog*>(QStringLiteral("FGua"), Qt::FindDirectChildrenOnly);
   return own != nullptr ? own : new ChooseHexagramDialog(this);

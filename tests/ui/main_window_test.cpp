@@ -338,11 +338,7 @@ class MainWindowTest : public QObject {
   void statisticsAppendToTheInformationBox() {
     window_->command(MainWindow::Command::kCountCases)->trigger();
     window_->command(MainWindow::Command::kCountCases)->trigger();
-    InformationBox* box = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (qstrcmp(w->metaObject()->className(), InformationBox::staticMetaObject.className()) == 0)
-        box = static_cast<InformationBox*>(w);
-    }
+    InformationBox* box = InformationBox::FindShared();
     QVERIFY(box);
     const QString text = box->text();
     QCOMPARE(text.count(QStringLiteral("卦例总数：4")), 2);
