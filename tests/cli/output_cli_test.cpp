@@ -72,8 +72,12 @@ TEST(OutputCliTest, AWriteErrorOnStdoutFails) {
   record.kind = store::kKindSixLine;
   store::CaseStore(box.home()).AppendCaseText(store::DAray(record), "text\r\n");
   const std::vector<std::vector<std::string>> kCommands = {
-      {"list"},   {"days", "2024-01-01", "2024-12-31"}, {"terms", "2024", "--json"},
-      {"--help"}, {"--version"},                        {"render", "--help"},
+      {"list"},
+      {"days", "2024-01-01", "2024-12-31"},
+      {"terms", "2024", "--json"},
+      {"--help"},
+      {"--version"},
+      {"render", "--help"},
   };
   for (const auto& args : kCommands) {
     const CliRun r = RunToFile(box, args, "/dev/full");
