@@ -15,7 +15,7 @@
 #include "base/program_dir.h"
 #include "base/ui/qt_text.h"
 #include "base/ui/safe_links.h"
-#include "cases/case_statistics.h"
+#include "cases/case_counts.h"
 #include "cases/case_text.h"
 #include "mainwin/case_tree.h"
 #include "mainwin/chart_find_dialog.h"
@@ -207,7 +207,7 @@ void MainWindow::CountCases() {
   kelvari::cases::CaseCounts counts;
   for (const DAray& r : tree_->cases()->records()) counts.Add(r.kind());
   InformationBox::ShowShared(program_dir_, this)
-      ->AppendLines(kelvari::cases::StatisticsLines(counts));
+      ->AppendLines(kelvari::cases::CaseCountLines(counts));
   ShowStatisticsWindow();
 }
 
