@@ -43,6 +43,7 @@
 #include "sixline/ui/rule_casting.h"
 #include "sixline/ui/two_number_casting.h"
 #include "store/ui/moved_bytes_notice.h"
+#include "store/ui/store_wait.h"
 #include "widgets/chart_widgets.h"
 #include "widgets/information_box.h"
 #include "widgets/qimen_panel.h"
@@ -474,7 +475,8 @@ void CaseEditor::LoadCategories() {
 
 bool CaseEditor::LoadCase(const kelvari::store::DAray& shown, size_t position) {
   kelvari::store::CaseStore store(context_.program_dir);
-  std::optional<cases::EditedCase> edited = cases::FindCaseToEdit(store, shown, position);
+  std::optional<cases::EditedCase> edited = kelvari::store::ui::RunStoreWork(
+      this, [&] { return cases::FindCaseToEdit(store, shown, position); });
   if (!edited) {
     Message(cases::CaseGoneMessage());
     HandOver(QByteArrayLiteral("EDIT"));
@@ -881,7 +883,8 @@ void CaseEditor::Save() {
     case_text =
         cases::WithConventionsLine(case_text, kelvari::almanac::ConventionsLine(*cast_with_));
   }
-  const cases::SaveResult result = cases::SaveCase(store, *v, case_text, edited_);
+  const cases::SaveResult result = kelvari::store::ui::RunStoreWork(
+      this, [&] { return cases::SaveCase(store, *v, case_text, edited_); });
   switch (result.outcome) {
     case cases::SaveOutcome::kGone:
       Message(cases::SaveGoneMessage());
