@@ -45,6 +45,7 @@
 #include "sixline/ui/sixline_panels.h"
 #include "sixline/ui/two_number_casting.h"
 #include "store/ui/moved_bytes_notice.h"
+#include "store/ui/store_wait.h"
 #include "widgets/chart_widgets.h"
 #include "widgets/information_box.h"
 
@@ -476,7 +477,8 @@ void CaseEditor::LoadCategories() {
 
 bool CaseEditor::LoadCase(const kelvari::store::DAray& shown, size_t position) {
   kelvari::store::CaseStore store(context_.program_dir);
-  std::optional<cases::EditedCase> edited = cases::FindCaseToEdit(store, shown, position);
+  std::optional<cases::EditedCase> edited = kelvari::store::ui::RunStoreWork(
+      this, [&] { return cases::FindCaseToEdit(store, shown, position); });
   if (!edited) {
     Message(cases::CaseGoneMessage());
     HandOver(QByteArrayLiteral("EDIT"));
@@ -883,7 +885,8 @@ void CaseEditor::Save() {
     case_text =
         cases::WithConventionsLine(case_text, kelvari::almanac::ConventionsLine(*cast_with_));
   }
-  const cases::SaveResult result = cases::SaveCase(store, *v, case_text, edited_);
+  const cases::SaveResult result = kelvari::store::ui::RunStoreWork(
+      this, [&] { return cases::SaveCase(store, *v, case_text, edited_); });
   switch (result.outcome) {
     case cases::SaveOutcome::kGone:
       Message(cases::SaveGoneMessage());
