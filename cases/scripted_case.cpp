@@ -53,9 +53,8 @@ std::optional<std::string> Cast(Draft& d, const CaseCasting& c) {
       return std::nullopt;
     }
     case CaseCasting::Way::kNumbers: {
-      const auto numbers = c.first < 0 || c.second < 0
-                               ? std::nullopt
-                               : sixline::DoubleNumbers(c.first, c.second);
+      const auto numbers =
+          c.first < 0 || c.second < 0 ? std::nullopt : sixline::DoubleNumbers(c.first, c.second);
       if (!numbers) {
         return "the numbers of a two-number casting are whole numbers from 0 to " +
                std::to_string(sixline::kDoubleNumberLimit);

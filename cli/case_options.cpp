@@ -14,17 +14,6 @@
 namespace kelvari::cli {
 namespace {
 
-// The fields a script types, with the editor's captions.
-struct TypedField {
-  const char* option;
-  const char* caption;
-};
-constexpr TypedField kTypedFields[] = {
-    {"--asker", "求占人"},  {"--reader", "解卦人"}, {"--subject", "主题"},
-    {"--category", "类别"}, {"--method", "起卦方式"}, {"--name", "卦名"},
-    {"--ju", "局数"},
-};
-
 // The first character of a UTF-8 text that code page 936 cannot hold.
 std::string FirstUnstorable(std::string_view utf8) {
   size_t i = 0;
@@ -36,13 +25,6 @@ std::string FirstUnstorable(std::string_view utf8) {
     i += n;
   }
   return {};
-}
-
-[[noreturn]] void Unstorable(const std::string& caption_gbk, std::string_view utf8) {
-  const std::string c = FirstUnstorable(utf8);
-  throw UsageError(encoding::GbkToUtf8(caption_gbk) + " holds a character code page 936 cannot " +
-                   "hold" + (c.empty() ? std::string() : " ('" + c + "')") +
-                   ", so it cannot be stored; nothing was written");
 }
 
 std::string ReadAllOf(FILE* f) {
@@ -89,61 +71,61 @@ std::string TextInCodePage(const std::string& utf8) {
 
 }  // namespace
 
-const char* CaseFieldUsage() {
-  return "[--time YYYY-MM-DDTHH:MM] [--casting time | --numbers A B | --code C | --name N]"
-         " [--moving F] [--ju JU] [--asker A] [--reader R] [--subject S] [--category C]"
-         " [--method M] [--text-file FILE|-] [--ju-method M] [--day-change 0|23]"
-         " [--solar-time PLACE]";
-}
-
-void RequireStorableFields(const std::vector<std::string>& argv) {
-  for (size_t i = 0; i < argv.size(); ++i) {
-    if (argv[i] == "--") break;
-    for (const TypedField& f : kTypedFields) {
-      const std::string opt = f.option;
-      std::optional<std::string> value;
-      if (argv[i] == opt && i + 1 < argv.size()) value = argv[i + 1];
-      if (argv[i].rfind(opt + "=", 0) == 0) value = argv[i].substr(opt.size() + 1);
-      if (value && !encoding::Utf8ToGbk(*value)) Unstorable(f.caption, *value);
-    }
-  }
+std::vector<Option> CaseFieldOptions() {
+  return {{"--time", 1, "YYYY-MM-DDTHH:MM"},
+          {"--casting", 1, "time", "time"},
+          {"--numbers", 2, "A B"},
+          {"--code", 1, "CODE"},
+          {"--name", 1, "NAME"},
+          {"--moving", 1, "FLAGS"},
+          {"--ju", 1, "JU"},
+          {"--asker", 1, "NAME"},
+          {"--reader", 1, "NAME"},
+          {"--subject", 1, "TEXT"},
+          {"--category", 1, "CATEGORY"},
+          {"--method", 1, "METHOD"},
+          {"--text-file", 1, "FILE", kFileNames},
+          kJuMethodOption,
+          kDayChangeOption,
+          kSolarTimeOption};
 }
 
 cases::CaseChoices ReadCaseChoices(const Args& args, bool text_from_stdin) {
   cases::CaseChoices c;
   const almanac::ChartingConventions conventions = ConventionsArg(args);
-  if (auto t = args.Value(kTimeOption.name)) {
+  if (auto t = args.Value("--time")) {
     DateTimeArg m = ParseDateTimeArg(*t, std::nullopt);
     if (t->find('T') == std::string::npos) {
       throw UsageError("--time takes the date and the clock time: YYYY-MM-DDTHH:MM");
     }
     RequireInsideTables(m.date);
-    c.moment = cases::CaseMoment{m.date.year, m.date.month, m.date.day, m.hour, m.minute,
-                                 conventions};
+    c.moment =
+        cases::CaseMoment{m.date.year, m.date.month, m.date.day, m.hour, m.minute, conventions};
   } else if (!conventions.IsDefault()) {
     throw UsageError("--ju-method, --day-change and --solar-time go with --time");
   }
-  const int castings = (args.Has(kCastingOption.name) ? 1 : 0) +
-                       (args.Has(kNumbersOption.name) ? 1 : 0) +
-                       (args.Has(kCodeOption.name) ? 1 : 0) + (args.Has(kNameOption.name) ? 1 : 0);
-  if (castings > 1) throw UsageError("give one casting: --casting time, --numbers, --code or --name");
-  if (auto way = args.Value(kCastingOption.name)) {
+  const int castings = (args.Has("--casting") ? 1 : 0) + (args.Has("--numbers") ? 1 : 0) +
+                       (args.Has("--code") ? 1 : 0) + (args.Has("--name") ? 1 : 0);
+  if (castings > 1)
+    throw UsageError("give one casting: --casting time, --numbers, --code or --name");
+  if (auto way = args.Value("--casting")) {
     if (*way != "time") {
-      throw UsageError("--casting takes 'time' (the other ways: --numbers A B, --code C, --name N)");
+      throw UsageError(
+          "--casting takes 'time' (the other ways: --numbers A B, --code C, --name N)");
     }
     c.casting = cases::CaseCasting{cases::CaseCasting::Way::kTime, 0, 0, {}};
-  } else if (args.Has(kNumbersOption.name)) {
-    const auto v = args.Values(kNumbersOption.name);
+  } else if (args.Has("--numbers")) {
+    const auto v = args.Values("--numbers");
     auto a = ParseInt(v[0]);
     auto b = ParseInt(v[1]);
     if (!a || !b) throw UsageError("--numbers takes two whole numbers from 0 to 49");
     c.casting = cases::CaseCasting{cases::CaseCasting::Way::kNumbers, *a, *b, {}};
-  } else if (auto code = args.Value(kCodeOption.name)) {
+  } else if (auto code = args.Value("--code")) {
     c.casting = cases::CaseCasting{cases::CaseCasting::Way::kCode, 0, 0, *code};
-  } else if (auto name = args.Value(kNameOption.name)) {
+  } else if (auto name = args.Value("--name")) {
     c.casting = cases::CaseCasting{cases::CaseCasting::Way::kName, 0, 0, *name};
   }
-  if (auto m = args.Value(kMovingOption.name)) {
+  if (auto m = args.Value("--moving")) {
     auto flags = sixline::ParseMovingFlags(*m);
     if (!flags) {
       throw UsageError("'" + encoding::GbkToUtf8(*m) +
@@ -151,15 +133,15 @@ cases::CaseChoices ReadCaseChoices(const Args& args, bool text_from_stdin) {
     }
     c.moving = *flags;
   }
-  c.ju = args.Value(kJuOption.name);
-  c.asker = args.Value(kAskerOption.name);
-  c.interpreter = args.Value(kReaderOption.name);
-  c.subject = args.Value(kSubjectOption.name);
-  c.category = args.Value(kCategoryOption.name);
-  c.method = args.Value(kMethodOption.name);
+  c.ju = args.Value("--ju");
+  c.asker = args.Value("--asker");
+  c.interpreter = args.Value("--reader");
+  c.subject = args.Value("--subject");
+  c.category = args.Value("--category");
+  c.method = args.Value("--method");
   std::optional<std::string> file;
-  if (args.Has(kTextFileOption.name)) {
-    file = *args.Value(kTextFileOption.name);
+  if (args.Has("--text-file")) {
+    file = *args.Value("--text-file");
   } else if (text_from_stdin) {
     file = "-";
   }

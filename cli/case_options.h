@@ -15,33 +15,8 @@
 // position; telling a running desktop program that the store changed.
 namespace kelvari::cli {
 
-// The options of add and edit (add also takes --kind), each command listing
-// them in its Args.
-inline constexpr Option kTimeOption{"--time", 1};
-inline constexpr Option kCastingOption{"--casting", 1};
-inline constexpr Option kNumbersOption{"--numbers", 2};
-inline constexpr Option kCodeOption{"--code", 1};
-inline constexpr Option kNameOption{"--name", 1};
-inline constexpr Option kMovingOption{"--moving", 1};
-inline constexpr Option kJuOption{"--ju", 1};
-inline constexpr Option kAskerOption{"--asker", 1};
-inline constexpr Option kReaderOption{"--reader", 1};
-inline constexpr Option kSubjectOption{"--subject", 1};
-inline constexpr Option kCategoryOption{"--category", 1};
-inline constexpr Option kMethodOption{"--method", 1};
-inline constexpr Option kTextFileOption{"--text-file", 1};
-#define KELVARI_CLI_CASE_FIELD_OPTIONS                                                           \
-  kTimeOption, kCastingOption, kNumbersOption, kCodeOption, kNameOption, kMovingOption,          \
-      kJuOption, kAskerOption, kReaderOption, kSubjectOption, kCategoryOption, kMethodOption,    \
-      kTextFileOption, kJuMethodOption, kDayChangeOption, kSolarTimeOption
-
-// The usage text of those options.
-const char* CaseFieldUsage();
-
-// Refuses, naming the field, an option value that holds a character code
-// page 936 cannot hold. Runs on the arguments as typed, before Args reads
-// them (Args would refuse the value without saying which field it is for).
-void RequireStorableFields(const std::vector<std::string>& utf8_args);
+// The options of add and edit (add also takes --kind).
+std::vector<Option> CaseFieldOptions();
 
 // The choices the options give. The text is read from --text-file (a file,
 // or "-" for standard input), or from standard input when `text_from_stdin`

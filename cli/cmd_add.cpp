@@ -17,12 +17,8 @@
 namespace kelvari::cli {
 namespace {
 
-int RunAdd(const std::vector<std::string>& argv) {
-  RequireStorableFields(argv);
-  Args args(argv, {{"--kind", 1}, KELVARI_CLI_CASE_FIELD_OPTIONS});
-  if (!args.positional().empty()) {
-    throw UsageError(std::string("usage: add [--kind six|qimen] ") + CaseFieldUsage());
-  }
+int RunAdd(const Args& args) {
+  if (!args.positional().empty()) throw UsageError(args.Usage());
   const std::string kind = args.Value("--kind").value_or("six");
   if (kind != "six" && kind != "qimen") throw UsageError("--kind takes six or qimen");
   cases::CaseChoices choices = ReadCaseChoices(args, true);
@@ -52,12 +48,27 @@ int RunAdd(const std::vector<std::string>& argv) {
   return 0;
 }
 
-}  // namespace
+std::vector<Option> AddOptions() {
+  std::vector<Option> options = {{"--kind", 1, "six|qimen", "six qimen"}};
+  for (const Option& o : CaseFieldOptions()) options.push_back(o);
+  return options;
+}
 
-KELVARI_CLI_COMMAND("add",
-                    "add [--kind six|qimen] [--time T] [CASTING] [FIELDS] [--text-file FILE]  "
-                    "store a new case (text from standard input without --text-file); prints its "
-                    "position",
-                    RunAdd);
+const Registrar kAdd(
+    {.name = "add",
+     .options = AddOptions(),
+     .summary = "store a new case as the case editor would; prints its position",
+     .details =
+         "Store a new case, exactly as the case editor stores it for the same choices. The moment "
+         "(--time, by default now) gives the time texts and, for a Qi Men case (--kind qimen), the "
+         "ju (or --ju). The hexagram is cast by the time (--casting time), two numbers (--numbers, "
+         "0 to 49), a line code (--code, six digits top line first, or a whole table code) or a "
+         "name (--name); --moving sets moving lines (six 0/1, line 6 first). The header fields "
+         "are --asker, --reader, --subject, --category (one of the category list) and --method "
+         "(one of the casting methods). The text comes from --text-file FILE, or from standard "
+         "input. What the editor refuses is refused with status 2 and nothing is written."},
+    RunAdd);
+
+}  // namespace
 
 }  // namespace kelvari::cli

@@ -24,6 +24,8 @@ using store::CaseIndexRecord;
 using store::CaseStore;
 using store::DAray;
 
+constexpr Option kWidthOption{"--width", 1, "COLUMNS"};
+
 std::string KindText(uint8_t kind) { return kind == store::kKindSixLine ? "六爻" : "奇门"; }
 
 // The case at a 1-based position, as `list` numbers them: that one record is
@@ -70,9 +72,8 @@ std::string MovingText(const CaseIndexRecord& r) {
   return s;
 }
 
-int RunList(const std::vector<std::string>& argv) {
-  Args args(argv, {kJson});
-  if (!args.positional().empty()) throw UsageError("usage: list [--json]");
+int RunList(const Args& args) {
+  if (!args.positional().empty()) throw UsageError(args.Usage());
   CaseStore s(ProgramDir());
   // Each case is printed as it is read: a large store is never held whole.
   if (args.json()) std::fputs("[", stdout);
@@ -97,9 +98,8 @@ int RunList(const std::vector<std::string>& argv) {
   return 0;
 }
 
-int RunShow(const std::vector<std::string>& argv) {
-  Args args(argv, {kJson});
-  if (args.positional().size() != 1) throw UsageError("usage: show N [--json]");
+int RunShow(const Args& args) {
+  if (args.positional().size() != 1) throw UsageError(args.Usage());
   CaseStore s(ProgramDir());
   DAray d = CaseAt(s, args.positional()[0]);
   CaseIndexRecord r = d.Decode();
@@ -161,10 +161,9 @@ size_t WidthOption(const Args& options) {
   return width;
 }
 
-int RunRender(const std::vector<std::string>& argv) {
-  Args args(argv, {{"--traditional"}, {"--modern"}, {"--width", 1}});
+int RunRender(const Args& args) {
   if (args.positional().size() != 1 || (args.Has("--traditional") && args.Has("--modern"))) {
-    throw UsageError("usage: render N [--traditional|--modern] [--width COLUMNS]");
+    throw UsageError(args.Usage() + " (one of --traditional and --modern)");
   }
   const bool gu_shi = args.Has("--traditional") ? true
                       : args.Has("--modern")    ? false
@@ -180,9 +179,8 @@ int RunRender(const std::vector<std::string>& argv) {
   return 0;
 }
 
-int RunExport(const std::vector<std::string>& argv) {
-  Args args(argv, {{"--width", 1}});
-  if (args.typed().size() != 2) throw UsageError("usage: export N FILE [--width COLUMNS]");
+int RunExport(const Args& args) {
+  if (args.typed().size() != 2) throw UsageError(args.Usage());
   const size_t width = WidthOption(args);
   CaseStore s(ProgramDir());
   DAray d = CaseAt(s, FromUtf8(args.typed()[0]));
@@ -191,20 +189,35 @@ int RunExport(const std::vector<std::string>& argv) {
   return 0;
 }
 
-}  // namespace
+const Registrar kList({.name = "list",
+                       .options = {kJson},
+                       .summary = "every case: position, kind, category, subject, time",
+                       .details = "Every stored case: position, kind, category, subject and time. "
+                                  "With --json: one array of objects."},
+                      RunList);
+const Registrar kShow({.name = "show",
+                       .operands = "N",
+                       .options = {kJson},
+                       .summary = "the header fields and text of case N",
+                       .details = "The header fields and the text of case N (numbered as list "
+                                  "numbers them). With --json: one object."},
+                      RunShow);
+const Registrar kRender({.name = "render",
+                         .operands = "N",
+                         .options = {{"--traditional"}, {"--modern"}, kWidthOption},
+                         .summary = "the case text of case N",
+                         .details = "The case text of case N as the desktop program lays it out, "
+                                    "in the traditional or the modern style (by default the "
+                                    "desktop program's setting)."},
+                        RunRender);
+const Registrar kExport({.name = "export",
+                         .operands = "N FILE",
+                         .options = {kWidthOption},
+                         .summary = "write case N to a case file (TSD)",
+                         .details = "Write case N to a case file (.tsd).",
+                         .files = ArgFiles::kAny},
+                        RunExport);
 
-KELVARI_CLI_COMMAND(
-    "list",
-    "list [--json]                             every case: position, kind, category, subject, time",
-    RunList);
-KELVARI_CLI_COMMAND(
-    "show", "show N [--json]                           the header fields and text of case N",
-    RunShow);
-KELVARI_CLI_COMMAND("render",
-                    "render N [--traditional|--modern] [--width COLUMNS]  the case text of case N",
-                    RunRender);
-KELVARI_CLI_COMMAND("export",
-                    "export N FILE [--width COLUMNS]           write case N to a case file (TSD)",
-                    RunExport);
+}  // namespace
 
 }  // namespace kelvari::cli

@@ -26,9 +26,8 @@ bool Confirmed(const store::DAray& record, const std::string& position) {
   return answer == "y" || answer == "Y" || answer == "yes" || answer == "YES";
 }
 
-int RunDelete(const std::vector<std::string>& argv) {
-  Args args(argv, {{"--yes"}});
-  if (args.positional().size() != 1) throw UsageError("usage: delete N [--yes]");
+int RunDelete(const Args& args) {
+  if (args.positional().size() != 1) throw UsageError(args.Usage());
   store::CaseStore s(ProgramDir());
   const NumberedCase target = CaseAtPosition(s, args.positional()[0]);
   if (!args.Has("--yes")) {
@@ -52,10 +51,14 @@ int RunDelete(const std::vector<std::string>& argv) {
   return 0;
 }
 
-}  // namespace
+const Registrar kDelete({.name = "delete",
+                         .operands = "N",
+                         .options = {{"--yes"}},
+                         .summary = "delete case N (asks on a terminal; --yes for scripts)",
+                         .details = "Delete case N and its text. On a terminal it asks first; "
+                                    "elsewhere it deletes only with --yes."},
+                        RunDelete);
 
-KELVARI_CLI_COMMAND("delete",
-                    "delete N [--yes]                          delete case N (asks on a terminal)",
-                    RunDelete);
+}  // namespace
 
 }  // namespace kelvari::cli

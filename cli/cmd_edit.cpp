@@ -16,17 +16,14 @@
 namespace kelvari::cli {
 namespace {
 
-int RunEdit(const std::vector<std::string>& argv) {
-  RequireStorableFields(argv);
-  Args args(argv, {KELVARI_CLI_CASE_FIELD_OPTIONS});
-  if (args.positional().size() != 1) {
-    throw UsageError(std::string("usage: edit N ") + CaseFieldUsage());
-  }
+int RunEdit(const Args& args) {
+  if (args.positional().size() != 1) throw UsageError(args.Usage());
   const cases::CaseChoices choices = ReadCaseChoices(args, false);
   store::CaseStore s(ProgramDir());
   const NumberedCase target = CaseAtPosition(s, args.positional()[0]);
   auto edited = cases::FindCaseToEdit(s, target.record, target.index);
-  if (!edited) throw UsageError("case " + args.typed()[0] + " changed meanwhile; nothing was written");
+  if (!edited)
+    throw UsageError("case " + args.typed()[0] + " changed meanwhile; nothing was written");
   auto terms = LoadTermTable();
   const cases::MadeCase made =
       cases::MakeEditedCase(edited->record, s.ReadText(edited->record), choices,
@@ -44,11 +41,18 @@ int RunEdit(const std::vector<std::string>& argv) {
   return 0;
 }
 
-}  // namespace
+const Registrar kEdit(
+    {.name = "edit",
+     .operands = "N",
+     .options = CaseFieldOptions(),
+     .summary = "change case N as the case editor would: only what is given",
+     .details = "Change case N with the options of add: only the fields given change. A new "
+                "moment gives new time texts (and a Qi Men case the moment's ju), a casting or "
+                "--moving a new chart, as the case editor does; the text changes only with "
+                "--text-file (- for standard input). Nothing is written when the case changed "
+                "meanwhile (status 1) or when the editor would refuse it (status 2)."},
+    RunEdit);
 
-KELVARI_CLI_COMMAND("edit",
-                    "edit N [--time T] [CASTING] [FIELDS] [--text-file FILE]  change case N: only "
-                    "what is given",
-                    RunEdit);
+}  // namespace
 
 }  // namespace kelvari::cli

@@ -128,9 +128,8 @@ Outcome ImportOne(store::CaseStore& s, const fs::path& file) {
   return out;
 }
 
-int RunImport(const std::vector<std::string>& argv) {
-  Args args(argv, {});
-  if (args.typed().empty()) throw UsageError("usage: import FILE|DIR...");
+int RunImport(const Args& args) {
+  if (args.typed().empty()) throw UsageError(args.Usage());
   // A directory gives its case files (*.TSD, any letter case), in name order.
   std::vector<fs::path> files;
   std::vector<std::pair<fs::path, std::string>> refused;
@@ -178,11 +177,19 @@ int RunImport(const std::vector<std::string>& argv) {
   return refused.empty() ? 0 : 1;
 }
 
-}  // namespace
+const Registrar kImport({.name = "import",
+                         .operands = "FILE|DIR...",
+                         .summary = "store the cases of case files (TSD); a directory gives its "
+                                    "*.TSD files",
+                         .details = "Store the case of each case file (.tsd) given, and of each "
+                                    "case file in a directory given. A desktop program running on "
+                                    "the same program directory imports them itself, so that its "
+                                    "case tree follows. Each file refused is named with its "
+                                    "reason; a summary line ends the run, and the status is 1 "
+                                    "when any file was refused.",
+                         .files = ArgFiles::kCaseFiles},
+                        RunImport);
 
-KELVARI_CLI_COMMAND("import",
-                    "import FILE|DIR...                        store the cases of case files (TSD); "
-                    "a directory gives its *.TSD files",
-                    RunImport);
+}  // namespace
 
 }  // namespace kelvari::cli

@@ -55,8 +55,7 @@ std::vector<std::string> ReadStdinLines() {
   return lines;
 }
 
-int RunRefText(const std::vector<std::string>& argv) {
-  Args args(argv, {kJson});
+int RunRefText(const Args& args) {
   const auto& pos = args.positional();
   if (pos.size() == 3 && pos[0] == "qimen") {
     auto text = refdata::FindPairText(ProgramDir(), pos[1], pos[2]);
@@ -64,15 +63,13 @@ int RunRefText(const std::vector<std::string>& argv) {
                       text ? std::optional(kelvari::lines::SplitRecordText(*text)) : std::nullopt);
   }
   auto file = pos.size() == 2 ? SingleKeyFile(pos[0]) : std::nullopt;
-  if (!file)
-    throw UsageError(std::string("usage: reftext FILE KEY [LOWER] [--json]; ") + kFileChoice);
+  if (!file) throw UsageError(args.Usage() + "; " + kFileChoice);
   auto text = refdata::FindKeyedText(ProgramDir(), *file, pos[1]);
   return PrintLines(args,
                     text ? std::optional(kelvari::lines::SplitRecordText(*text)) : std::nullopt);
 }
 
-int RunRefTextSave(const std::vector<std::string>& argv) {
-  Args args(argv, {});
+int RunRefTextSave(const Args& args) {
   const auto& pos = args.positional();
   bool saved = false;
   if (pos.size() == 3 && pos[0] == "qimen") {
@@ -80,7 +77,7 @@ int RunRefTextSave(const std::vector<std::string>& argv) {
   } else if (auto file = pos.size() == 2 ? SingleKeyFile(pos[0]) : std::nullopt) {
     saved = refdata::SaveKeyedText(ProgramDir(), *file, pos[1], ReadStdinLines());
   } else {
-    throw UsageError(std::string("usage: reftext-save FILE KEY [LOWER] < TEXT; ") + kFileChoice);
+    throw UsageError(args.Usage() + "; " + kFileChoice);
   }
   if (!saved) {
     PrintErr("kelvari-cli reftext-save: not saved");
@@ -89,16 +86,14 @@ int RunRefTextSave(const std::vector<std::string>& argv) {
   return 0;
 }
 
-int RunGuaCi(const std::vector<std::string>& argv) {
-  Args args(argv, {kJson});
-  if (args.positional().size() != 1) throw UsageError("usage: guaci NAME [--json]");
+int RunGuaCi(const Args& args) {
+  if (args.positional().size() != 1) throw UsageError(args.Usage());
   return PrintLines(args, refdata::FindHexagramText(ProgramDir(), args.positional()[0]));
 }
 
-int RunPalace(const std::vector<std::string>& argv) {
-  Args args(argv, {kJson});
+int RunPalace(const Args& args) {
   const auto& pos = args.positional();
-  if (pos.size() != 2) throw UsageError("usage: palace TRIGRAM TOPIC [--json]");
+  if (pos.size() != 2) throw UsageError(args.Usage());
   return PrintLines(args, refdata::FindPalaceTopic(ProgramDir(), pos[0], pos[1]));
 }
 
@@ -117,11 +112,10 @@ std::string ReadPasswordLine() {
   return gbk;
 }
 
-int RunPassword(const std::vector<std::string>& argv) {
-  Args args(argv, {kJson});
+int RunPassword(const Args& args) {
   const auto& pos = args.positional();
   if (pos.size() != 1)
-    throw UsageError("usage: password status|check|set|clear (passwords on stdin, one a line)");
+    throw UsageError(args.Usage() + " (passwords on the terminal or on stdin, one a line)");
   refdata::IniProfile win = refdata::SystemProfile();
   const std::string stored = refdata::ReadStoredPassword(win);
   const std::string& what = pos[0];
@@ -157,9 +151,8 @@ int RunPassword(const std::vector<std::string>& argv) {
   return 0;
 }
 
-int RunSettings(const std::vector<std::string>& argv) {
-  Args args(argv, {kJson});
-  if (!args.positional().empty()) throw UsageError("usage: settings [--json]");
+int RunSettings(const Args& args) {
+  if (!args.positional().empty()) throw UsageError(args.Usage());
   refdata::IniProfile tessli = refdata::PrivateProfile();
   refdata::DisplaySettings d = refdata::ReadDisplaySettings(tessli);
   refdata::PersonalDetails p = refdata::ReadPersonalDetails(tessli);
@@ -189,16 +182,55 @@ int RunSettings(const std::vector<std::string>& argv) {
   return 0;
 }
 
-}  // namespace
+const Registrar kRefText({.name = "reftext",
+                          .operands = "(ganzhi|qinshen|gedim KEY | qimen UPPER LOWER)",
+                          .options = {kJson},
+                          .summary = "a reference text (exit 1: no such key)",
+                          .details = "A reference text. Exit status 1 when there is no text under "
+                                     "the key. With --json: one array of lines, or null.",
+                          .first_words = "ganzhi qinshen gedim qimen"},
+                         RunRefText);
+const Registrar kRefTextSave({.name = "reftext-save",
+                              .operands = "(ganzhi|qinshen|gedim KEY | qimen UPPER LOWER) < TEXT",
+                              .summary = "replace a reference text by standard input",
+                              .details = "Replace a reference text by the lines read from "
+                                         "standard input.",
+                              .first_words = "ganzhi qinshen gedim qimen"},
+                             RunRefTextSave);
+const Registrar kGuaCi({.name = "guaci",
+                        .operands = "NAME",
+                        .options = {kJson},
+                        .summary = "the texts of a hexagram (exit 1: none)",
+                        .details = "The texts of the hexagram NAME. Exit status 1 when there are "
+                                   "none. With --json: one array of lines, or null."},
+                       RunGuaCi);
+const Registrar kPalace({.name = "palace",
+                         .operands = "TRIGRAM TOPIC",
+                         .options = {kJson},
+                         .summary = "the palace note of a trigram on a topic (exit 1: none)",
+                         .details = "The palace note of a trigram on a topic. Exit status 1 when "
+                                    "there is none. With --json: one object (palace, topic, "
+                                    "found, lines)."},
+                        RunPalace);
+const Registrar kPassword({.name = "password",
+                           .operands = "status|check|set|clear",
+                           .options = {kJson},
+                           .summary = "the desktop program's startup password",
+                           .details = "The startup password of the desktop program: whether one "
+                                      "is set, whether a password matches it (exit status 1 when "
+                                      "not), set a new one, or clear it. The passwords are asked "
+                                      "for on the terminal without being shown, or read from "
+                                      "standard input, one a line. With --json (status): one "
+                                      "object.",
+                           .first_words = "status check set clear"},
+                          RunPassword);
+const Registrar kSettings({.name = "settings",
+                           .options = {kJson},
+                           .summary = "the options the desktop program keeps",
+                           .details = "The options that the desktop program keeps. With --json: "
+                                      "one object."},
+                          RunSettings);
 
-KELVARI_CLI_COMMAND("reftext", "reftext ganzhi|qinshen|gedim KEY | qimen UPPER LOWER [--json]",
-                    RunRefText);
-KELVARI_CLI_COMMAND("reftext-save",
-                    "reftext-save ganzhi|qinshen|gedim KEY | qimen UPPER LOWER < TEXT",
-                    RunRefTextSave);
-KELVARI_CLI_COMMAND("guaci", "guaci NAME [--json]", RunGuaCi);
-KELVARI_CLI_COMMAND("palace", "palace TRIGRAM TOPIC [--json]", RunPalace);
-KELVARI_CLI_COMMAND("password", "password status|check|set|clear [--json]", RunPassword);
-KELVARI_CLI_COMMAND("settings", "settings [--json]", RunSettings);
+}  // namespace
 
 }  // namespace kelvari::cli

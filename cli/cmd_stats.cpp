@@ -17,9 +17,8 @@ const char* const kHeadings[cases::kDimensionCount] = {
     "按月", "按年", "按类别", "按种类", "本卦（最多的 20 个）", "局数（最多的 20 个）", "按求占人",
 };
 
-int RunStats(const std::vector<std::string>& argv) {
-  Args args(argv, {kJson});
-  if (!args.positional().empty()) throw UsageError("usage: stats [--json]");
+int RunStats(const Args& args) {
+  if (!args.positional().empty()) throw UsageError(args.Usage());
   store::CaseStore s(ProgramDir());
   const cases::PracticeStatistics st = cases::CountPractice(s);
   if (args.json()) {
@@ -55,11 +54,14 @@ int RunStats(const std::vector<std::string>& argv) {
   return 0;
 }
 
-}  // namespace
+const Registrar kStats({.name = "stats",
+                        .options = {kJson},
+                        .summary = "cases per month, year, category, kind, main hexagram, ju and "
+                                   "asker",
+                        .details = "The cases counted per month, year, category, kind, main "
+                                   "hexagram, ju and asker. With --json: one object."},
+                       RunStats);
 
-KELVARI_CLI_COMMAND("stats",
-                    "stats [--json]                            cases per month, year, category, "
-                    "kind, main hexagram, ju and asker",
-                    RunStats);
+}  // namespace
 
 }  // namespace kelvari::cli

@@ -121,7 +121,7 @@ class ChartPanel : public QWidget {
   // for the centre (the window keeps its title).
   void palaceNotesRequested(const QString& title);
   // Lines (code page 936) to append to the information box
-  // (TFMsgDlg::AppendLines).
+  // (InformationBox::AppendLines).
   void informationText(const std::vector<std::string>& lines);
 
  protected:

@@ -9,13 +9,13 @@
 #include "mainwin/case_stats_window.h"
 #include "mainwin/case_tree.h"
 #include "mainwin/main_window.h"
-#include "viewer/ui/big_text.h"
+#include "viewer/ui/text_viewer.h"
 
 using kelvari::mainwin::CaseSearchPanel;
 using kelvari::store::DAray;
 namespace field = kelvari::store::field;
 
-void TForm1::CreateSearchDock() {
+void MainWindow::CreateSearchDock() {
   search_dock_ = new QDockWidget(QStringLiteral("全文查找"), this);
   search_dock_->setObjectName(QStringLiteral("SearchDock"));
   search_panel_ = new CaseSearchPanel(program_dir_, search_dock_);
@@ -34,13 +34,13 @@ void TForm1::CreateSearchDock() {
   });
 }
 
-void TForm1::ShowFullTextSearch() {
+void MainWindow::ShowFullTextSearch() {
   search_dock_->show();
   search_dock_->raise();
   search_panel_->FocusQuery();
 }
 
-void TForm1::ShowStatisticsWindow() {
+void MainWindow::ShowStatisticsWindow() {
   if (stats_window_ == nullptr) {
     stats_window_ = new kelvari::mainwin::CaseStatsWindow(program_dir_, this);
     connect(stats_window_, &kelvari::mainwin::CaseStatsWindow::caseChosen, this,
@@ -53,7 +53,7 @@ void TForm1::ShowStatisticsWindow() {
   stats_window_->raise();
 }
 
-bool TForm1::SelectCase(const DAray& record, size_t position) {
+bool MainWindow::SelectCase(const DAray& record, size_t position) {
   const kelvari::store::RecordArray& records = tree_->cases()->records();
   if (records.empty()) return false;
   if (position >= records.size() || records[position] != record) {

@@ -24,7 +24,7 @@ QString BareName(const QString& caption) {
 
 }  // namespace
 
-TFGuaCi::TFGuaCi(const std::filesystem::path& program_dir, QWidget* parent)
+HexagramTextWindow::HexagramTextWindow(const std::filesystem::path& program_dir, QWidget* parent)
     : QDialog(parent), program_dir_(program_dir) {
   setObjectName(QStringLiteral("FGuaCi"));
   setWindowTitle(kTitle);
@@ -62,18 +62,18 @@ TFGuaCi::TFGuaCi(const std::filesystem::path& program_dir, QWidget* parent)
   resize(420, 320);
 }
 
-TFGuaCi* TFGuaCi::FindOpen() {
+HexagramTextWindow* HexagramTextWindow::FindOpen() {
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    auto* g = qobject_cast<TFGuaCi*>(w);
+    auto* g = qobject_cast<HexagramTextWindow*>(w);
     if (g && g->windowTitle() == kTitle && !g->isHidden()) return g;
   }
   return nullptr;
 }
 
-TFGuaCi* TFGuaCi::ShowFor(const std::filesystem::path& program_dir, const QString& caption,
-                          QWidget* parent) {
-  TFGuaCi* w = FindOpen();
-  if (!w) w = new TFGuaCi(program_dir, parent);
+HexagramTextWindow* HexagramTextWindow::ShowFor(const std::filesystem::path& program_dir,
+                                                const QString& caption, QWidget* parent) {
+  HexagramTextWindow* w = FindOpen();
+  if (!w) w = new HexagramTextWindow(program_dir, parent);
   w->SetName(BareName(caption));
   w->show();
   w->raise();
@@ -81,14 +81,14 @@ TFGuaCi* TFGuaCi::ShowFor(const std::filesystem::path& program_dir, const QStrin
   return w;
 }
 
-TFGuaCi* TFGuaCi::ShowNew(const std::filesystem::path& program_dir, const QString& caption,
-                          QWidget* parent) {
+HexagramTextWindow* HexagramTextWindow::ShowNew(const std::filesystem::path& program_dir,
+                                                const QString& caption, QWidget* parent) {
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    auto* g = qobject_cast<TFGuaCi*>(w);
+    auto* g = qobject_cast<HexagramTextWindow*>(w);
     // Closing hides it at once and destroys it later.
     if (g && g->windowTitle() == kTitle && !g->isHidden()) g->close();
   }
-  auto* w = new TFGuaCi(program_dir, parent);
+  auto* w = new HexagramTextWindow(program_dir, parent);
   w->SetName(BareName(caption));
   w->show();
   w->raise();
@@ -96,7 +96,7 @@ TFGuaCi* TFGuaCi::ShowNew(const std::filesystem::path& program_dir, const QStrin
   return w;
 }
 
-void TFGuaCi::SetName(const QString& name) {
+void HexagramTextWindow::SetName(const QString& name) {
   name_ = name;
   name_label_->setText(name);
   std::optional<std::vector<std::string>> text;
@@ -110,4 +110,4 @@ void TFGuaCi::SetName(const QString& name) {
   }
 }
 
-QString TFGuaCi::text() const { return text_view_->toPlainText(); }
+QString HexagramTextWindow::text() const { return text_view_->toPlainText(); }

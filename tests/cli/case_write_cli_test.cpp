@@ -77,7 +77,8 @@ TEST_F(CaseWriteCliTest, WhatTheEditorRefusesIsRefusedAndNothingIsWritten) {
     std::string said;
   } kCases[] = {
       {{"--subject", "s", "--asker", "\xF0\x9F\x98\x80", "--text-file", ok},
-       U("求占人") + " holds a character code page 936 cannot hold ('\xF0\x9F\x98\x80')"},
+       "the value of --asker holds a character the stored code page (936) cannot hold "
+       "('\xF0\x9F\x98\x80')"},
       {{"--subject", "s", "--text-file", bad_text}, "in line 2 a character"},
       {{"--subject", "s", "--category", U("风水"), "--text-file", ok},
        U("'风水' is no category of the list")},
@@ -191,8 +192,7 @@ TEST_F(CaseWriteCliTest, ImportTakesSeveralFilesAndDirectories) {
   WriteAll(dir / "notes.txt", "not looked at");
   CliRun r = Cli({"import", one.string(), dir.string()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find((dir / "bad.TSD").string() + ": " + U("文件格式错误！")),
-            std::string::npos)
+  EXPECT_NE(r.err.find((dir / "bad.TSD").string() + ": " + U("文件格式错误！")), std::string::npos)
       << r.err;
   EXPECT_NE(r.out.find("imported as case 2"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("imported as case 4"), std::string::npos) << r.out;

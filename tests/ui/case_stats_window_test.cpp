@@ -54,7 +54,7 @@ class CaseStatsWindowTest : public QObject {
 
  private:
   fs::path dir_;
-  std::unique_ptr<TForm1> window_;
+  std::unique_ptr<MainWindow> window_;
 
  private slots:
   void init() {
@@ -65,7 +65,7 @@ class CaseStatsWindowTest : public QObject {
     store.AppendCaseText(Record(" 2019年, 3月, 1日, 1时", "求财", "一"), Gbk("x\r\n"));
     store.AppendCaseText(Record(" 2019年, 5月, 1日, 1时", "婚姻", "二"), Gbk("x\r\n"));
     store.AppendCaseText(Record(" 2021年, 5月, 1日, 1时", "求财", "三", 1), Gbk("x\r\n"));
-    window_ = std::make_unique<TForm1>(dir_);
+    window_ = std::make_unique<MainWindow>(dir_);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   }
@@ -75,7 +75,7 @@ class CaseStatsWindowTest : public QObject {
   }
 
   void theStatisticsCommandOpensTheChartsBesideTheThreeLines() {
-    window_->command(TForm1::Command::kCountCases)->trigger();
+    window_->command(MainWindow::Command::kCountCases)->trigger();
     CaseStatsWindow* w = window_->statsWindow();
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->statistics().total, size_t(3));
@@ -95,7 +95,7 @@ class CaseStatsWindowTest : public QObject {
   }
 
   void aBarListsItsCasesAndAChosenOneIsShown() {
-    window_->command(TForm1::Command::kCountCases)->trigger();
+    window_->command(MainWindow::Command::kCountCases)->trigger();
     CaseStatsWindow* w = window_->statsWindow();
     QBarSet* categories = BarsOf(w, Dimension::kCategory);
     emit categories->clicked(1);  // 求财
@@ -112,7 +112,7 @@ class CaseStatsWindowTest : public QObject {
   }
 
   void exportsThePictureAndTheNumbers() {
-    window_->command(TForm1::Command::kCountCases)->trigger();
+    window_->command(MainWindow::Command::kCountCases)->trigger();
     CaseStatsWindow* w = window_->statsWindow();
     w->setCurrentDimension(Dimension::kJu);
     const QString png = QString::fromStdString((dir_ / "ju.png").string());
@@ -131,7 +131,7 @@ class CaseStatsWindowTest : public QObject {
   // An export to a folder that does not exist: the window's warning names
   // the file and the reason, nothing is written, and the window goes on.
   void anExportThatCannotBeWrittenSaysWhy() {
-    window_->command(TForm1::Command::kCountCases)->trigger();
+    window_->command(MainWindow::Command::kCountCases)->trigger();
     CaseStatsWindow* w = window_->statsWindow();
     const fs::path missing = dir_ / "no-such-dir";
     for (const char* name : {"ju.png", "ju.csv"}) {

@@ -22,17 +22,17 @@ namespace {
 struct Step {
   const char* name;
   bool qimen;
-  std::function<void(TForm2&)> fill;  // what the user does in the editor
-  QStringList cli;                    // the same through kelvari-cli
-  QString text;                       // given to the CLI on standard input
+  std::function<void(CaseEditor&)> fill;  // what the user does in the editor
+  QStringList cli;                        // the same through kelvari-cli
+  QString text;                           // given to the CLI on standard input
 };
 
-void Fill(TForm2& e, const QString& asker, const QString& subject, const QString& text) {
+void Fill(CaseEditor& e, const QString& asker, const QString& subject, const QString& text) {
   Child<QLineEdit>(&e, "Edit1")->setText(asker);
   FillIn(&e, subject, text);
 }
 
-void SelectIn(TForm2& e, const char* box, const QString& entry) {
+void SelectIn(CaseEditor& e, const char* box, const QString& entry) {
   auto* b = Child<QComboBox>(&e, box);
   const int i = b->findText(entry);
   if (i < 0) qFatal("no entry");
@@ -83,7 +83,7 @@ class EditorCliAgreeTest : public QObject {
 
         {"time casting, every header field",
          false,
-         [](TForm2& e) {
+         [](CaseEditor& e) {
            Click(&e, "CustomizeBtn");
            Fill(e, QStringLiteral("张三"), QStringLiteral("问事业"),
                 QStringLiteral("第一行\n\n  第三行  "));
@@ -96,8 +96,8 @@ class EditorCliAgreeTest : public QObject {
          QStringLiteral("第一行\r\n\r\n  第三行  \r\n")},
         {"two numbers and a category of the user's",
          false,
-         [](TForm2& e) {
-           WhenModal<TFDblDlg>([](TFDblDlg* dlg) {
+         [](CaseEditor& e) {
+           WhenModal<TwoNumberCastingDialog>([](TwoNumberCastingDialog* dlg) {
              Child<QLineEdit>(dlg, "Edit1")->setText(QStringLiteral("8"));
              Child<QLineEdit>(dlg, "Edit2")->setText(QStringLiteral("16"));
              Child<QPushButton>(dlg, "BitBtn1")->click();
@@ -112,8 +112,8 @@ class EditorCliAgreeTest : public QObject {
          QStringLiteral("一行\n")},
         {"a hexagram chosen by name, two lines set moving",
          false,
-         [row](TForm2& e) {
-           WhenModal<TFGua>([row](TFGua* dlg) {
+         [row](CaseEditor& e) {
+           WhenModal<ChooseHexagramDialog>([row](ChooseHexagramDialog* dlg) {
              QVERIFY(dlg->grid()->SelectGuaRow(row));
              Child<QPushButton>(dlg, "BitBtn1")->click();
            });
@@ -127,8 +127,8 @@ class EditorCliAgreeTest : public QObject {
          QStringLiteral("甲\n乙")},
         {"Qi Men at the moment's ju",
          true,
-         [](TForm2& e) {
-           WhenModal<TFDate>([](TFDate* date) { date->accept(); });
+         [](CaseEditor& e) {
+           WhenModal<TimeWindow>([](TimeWindow* date) { date->accept(); });
            Click(&e, "TimeBtn");
            Fill(e, QString(), QStringLiteral("奇门一"), QStringLiteral("盘"));
          },
@@ -136,7 +136,7 @@ class EditorCliAgreeTest : public QObject {
          QStringLiteral("盘\n")},
         {"Qi Men at a chosen ju",
          true,
-         [](TForm2& e) {
+         [](CaseEditor& e) {
            SelectIn(e, "CB", QStringLiteral("阴九局"));
            e.JuChosen();
            Fill(e, QString(), QStringLiteral("奇门二"), QStringLiteral("盘二"));
@@ -145,7 +145,7 @@ class EditorCliAgreeTest : public QObject {
          QStringLiteral("盘二")},
     };
     for (const Step& step : steps) {
-      TForm2 editor(setup.Context(), step.qimen);
+      CaseEditor editor(setup.Context(), step.qimen);
       editor.show();
       step.fill(editor);
       Click(&editor, "SaveBtn");
@@ -159,13 +159,13 @@ class EditorCliAgreeTest : public QObject {
 
     // An edit: a new subject and line 1 set moving as well, nothing else.
     {
-      TForm2 editor(setup.Context(), false);
+      CaseEditor editor(setup.Context(), false);
       QVERIFY(editor.LoadCase(*setup.Store().ReadRecord(0), 0));
       editor.show();
       Child<QLineEdit>(&editor, "Edit3")->setText(QStringLiteral("问事业，改过"));
       editor.ToggleLine(1);
-      const QString flags = QString::fromStdString(
-          sixline::MovingFlagsText(editor.chartState().moving()));
+      const QString flags =
+          QString::fromStdString(sixline::MovingFlagsText(editor.chartState().moving()));
       Click(&editor, "SaveBtn");
       QVERIFY(editor.result() == QDialog::Accepted);
       QString err;

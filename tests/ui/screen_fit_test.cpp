@@ -84,7 +84,7 @@ class ScreenFitTest : public QObject {
 
  private:
   fs::path dir_;
-  std::unique_ptr<TForm1> window_;
+  std::unique_ptr<MainWindow> window_;
 
   fs::path LayoutFile() const { return dir_ / "config" / "Kelvari" / "TESSLI.INI"; }
   QSplitter* Splitter() const {
@@ -92,7 +92,7 @@ class ScreenFitTest : public QObject {
   }
   int TreeWidth() const { return Splitter()->sizes().value(0); }
   void Open() {
-    window_ = std::make_unique<TForm1>(dir_);
+    window_ = std::make_unique<MainWindow>(dir_);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   }
@@ -190,7 +190,7 @@ class ScreenFitTest : public QObject {
     QFETCH(int, earlier_height);
     constexpr int kTitleBar = 19;
     auto start = [&](int w, int h) {
-      window_ = std::make_unique<TForm1>(dir_);
+      window_ = std::make_unique<MainWindow>(dir_);
       window_->show();
       QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
       QApplication::processEvents();

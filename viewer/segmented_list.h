@@ -1,5 +1,5 @@
-#ifndef KELVARI_VIEWER_BIG_LIST_H_
-#define KELVARI_VIEWER_BIG_LIST_H_
+#ifndef KELVARI_VIEWER_SEGMENTED_LIST_H_
+#define KELVARI_VIEWER_SEGMENTED_LIST_H_
 
 #include <algorithm>
 #include <array>
@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-// TBigList: the viewer's line store, an indexed list (0-based) kept in up to
+// SegmentedList: the viewer's line store, an indexed list (0-based) kept in up to
 // four segments so that the whole list can outgrow one segment. Entries keep
 // their order across segments; Add appends to the last segment in use and
 // opens the next one when that is full.
 //
-//   TBigList<std::string> lines;
+//   SegmentedList<std::string> lines;
 //   lines.Add("first");           // -> 0
 //   lines.Get(0);                 // -> pointer to "first"
 //   lines.Get(1);                 // throws std::out_of_range
@@ -26,23 +26,23 @@ namespace kelvari::viewer {
 
 // Raised by Add when the fourth segment is full (or memory runs out); the
 // message is "Out of Memory at line " followed by the current count.
-class BigListFullError : public std::runtime_error {
+class SegmentedListFullError : public std::runtime_error {
  public:
-  explicit BigListFullError(int32_t count)
+  explicit SegmentedListFullError(int32_t count)
       : std::runtime_error("Out of Memory at line " + std::to_string(count)) {}
 };
 
-inline constexpr const char* kBigListIndexMessage = "TBigList Index out of bounds";
+inline constexpr const char* kSegmentedListIndexMessage = "TBigList Index out of bounds";
 
 template <typename T>
-class TBigList {
+class SegmentedList {
  public:
   static constexpr int kSegments = 4;
   // Entries per segment; four segments hold far more lines than any case text.
   static constexpr size_t kDefaultSegmentCapacity = size_t{1} << 24;
 
   // segment_capacity: the most entries one segment takes (tests use small ones).
-  explicit TBigList(size_t segment_capacity = kDefaultSegmentCapacity)
+  explicit SegmentedList(size_t segment_capacity = kDefaultSegmentCapacity)
       : segment_capacity_(segment_capacity == 0 ? 1 : segment_capacity) {}
 
   // The number of entries, summed over the segments.
@@ -62,7 +62,7 @@ class TBigList {
   // Segments in use, [1, 4].
   int SegmentsInUse() const { return last_ + 1; }
 
-  // Appends `entry`; returns its index. Throws BigListFullError when the last
+  // Appends `entry`; returns its index. Throws SegmentedListFullError when the last
   // segment is full and no further one can be opened; the list is unchanged then.
   int32_t Add(T entry) {
     const int32_t count = Count();
@@ -72,11 +72,11 @@ class TBigList {
         try {
           seg.push_back(std::move(entry));
         } catch (const std::bad_alloc&) {
-          throw BigListFullError(count);
+          throw SegmentedListFullError(count);
         }
         return count;
       }
-      if (last_ + 1 >= kSegments) throw BigListFullError(count);
+      if (last_ + 1 >= kSegments) throw SegmentedListFullError(count);
       ++last_;
     }
   }
@@ -89,7 +89,7 @@ class TBigList {
   void Delete(int32_t index, int32_t count) {
     if (count <= 0) return;
     if (index < 0 || static_cast<int64_t>(index) + count > Count()) {
-      throw std::out_of_range(kBigListIndexMessage);
+      throw std::out_of_range(kSegmentedListIndexMessage);
     }
     size_t at = static_cast<size_t>(index);
     size_t left = static_cast<size_t>(count);
@@ -112,7 +112,7 @@ class TBigList {
   const T* Get(int32_t index) const {
     const int32_t count = Count();
     if (count == 0 || index < 0) return nullptr;
-    if (index >= count) throw std::out_of_range(kBigListIndexMessage);
+    if (index >= count) throw std::out_of_range(kSegmentedListIndexMessage);
     size_t at = static_cast<size_t>(index);
     for (int s = 0; s <= last_; ++s) {
       if (at < segments_[s].size()) return &segments_[s][at];
@@ -120,7 +120,9 @@ class TBigList {
     }
     return nullptr;  // not reached: index < count
   }
-  T* Get(int32_t index) { return const_cast<T*>(static_cast<const TBigList&>(*this).Get(index)); }
+  T* Get(int32_t index) {
+    return const_cast<T*>(static_cast<const SegmentedList&>(*this).Get(index));
+  }
 
   // Drops every segment but the first and empties it.
   void Clear() {
@@ -158,4 +160,4 @@ class TBigList {
 
 }  // namespace kelvari::viewer
 
-#endif  // KELVARI_VIEWER_BIG_LIST_H_
+#endif  // KELVARI_VIEWER_SEGMENTED_LIST_H_

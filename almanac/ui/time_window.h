@@ -1,5 +1,5 @@
-#ifndef KELVARI_ALMANAC_UI_DATE_WINDOW_H_
-#define KELVARI_ALMANAC_UI_DATE_WINDOW_H_
+#ifndef KELVARI_ALMANAC_UI_TIME_WINDOW_H_
+#define KELVARI_ALMANAC_UI_TIME_WINDOW_H_
 
 #include <QDialog>
 #include <QFrame>
@@ -17,16 +17,16 @@ class QLabel;
 class QMenu;
 class QStatusBar;
 class QToolButton;
-class TRavoCal;
+class MonthCalendar;
 
 // The tool bar panel of the time-setting window: the navigation buttons at
 // its sides and its caption (the displayed year) in the middle. A click on
 // the panel outside its buttons emits clicked().
-class TFDatePanel : public QFrame {
+class TimeWindowToolBar : public QFrame {
   Q_OBJECT
 
  public:
-  explicit TFDatePanel(QWidget* parent = nullptr);
+  explicit TimeWindowToolBar(QWidget* parent = nullptr);
   QString caption() const;
   void setCaption(const QString& caption);
   // Where the caption stands (the year chooser opens over it).
@@ -58,22 +58,22 @@ class TFDatePanel : public QFrame {
 // Callers may set ca()->setHour() and ca()->setMin() (the moment against which
 // solar terms are compared) before opening it. The pattern search steps it
 // with RefreshTimeTexts(hour), NextDate() and PreviousDate().
-class TFDate : public QDialog {
+class TimeWindow : public QDialog {
   Q_OBJECT
 
  public:
   // `program_dir` holds JieQi2.DAT; `clock` tells today and the hour (the
   // system clock when empty). Throws kelvari::IoError when the term file
   // exists but cannot be read.
-  explicit TFDate(const std::filesystem::path& program_dir, QWidget* parent = nullptr,
-                  kelvari::almanac::Clock clock = {});
-  ~TFDate() override;
+  explicit TimeWindow(const std::filesystem::path& program_dir, QWidget* parent = nullptr,
+                      kelvari::almanac::Clock clock = {});
+  ~TimeWindow() override;
 
   // The window created for this run (the last one constructed and not yet
   // destroyed), or nullptr.
-  static TFDate* instance();
+  static TimeWindow* instance();
 
-  TRavoCal* ca() const { return ca_; }
+  MonthCalendar* ca() const { return ca_; }
 
   // The clock hour of the chosen moment (0..23) as the status texts show it.
   int hour() const { return hour_; }
@@ -162,8 +162,8 @@ class TFDate : public QDialog {
   kelvari::almanac::ChartingConventions conventions_;
   kelvari::almanac::MomentInfo info_;
 
-  TRavoCal* ca_ = nullptr;
-  TFDatePanel* panel_ = nullptr;
+  MonthCalendar* ca_ = nullptr;
+  TimeWindowToolBar* panel_ = nullptr;
   QComboBox* year_chooser_ = nullptr;
   QMenu* hour_menu_ = nullptr;
   QStatusBar* status_bar_ = nullptr;
@@ -173,4 +173,4 @@ class TFDate : public QDialog {
   QLabel* conventions_label_ = nullptr;
 };
 
-#endif  // KELVARI_ALMANAC_UI_DATE_WINDOW_H_
+#endif  // KELVARI_ALMANAC_UI_TIME_WINDOW_H_

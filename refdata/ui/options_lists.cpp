@@ -8,7 +8,7 @@
 #include "base/ui/qt_text.h"
 #include "refdata/categories.h"
 #include "refdata/note_menu.h"
-#include "refdata/ui/setup_dlg.h"
+#include "refdata/ui/options_dialog.h"
 
 using kelvari::ui::FromGbk;
 namespace refdata = kelvari::refdata;
@@ -34,13 +34,13 @@ std::optional<std::string> AskName(QWidget* parent, const QString& prompt) {
 
 }  // namespace
 
-void TFSetup::LoadCategories() {
+void OptionsDialog::LoadCategories() {
   categories_ = refdata::AllCategories(program_dir_);
   category_list_->clear();
   for (const std::string& name : categories_) category_list_->addItem(FromGbk(name));
 }
 
-void TFSetup::AddCategory() {
+void OptionsDialog::AddCategory() {
   std::optional<std::string> name = AskName(this, QStringLiteral("类别名"));
   if (!name) return;
   // The list shows the name as it will be stored, so that two long names
@@ -52,7 +52,7 @@ void TFSetup::AddCategory() {
   category_list_->setCurrentRow(category_list_->count() - 1);
 }
 
-void TFSetup::DeleteCategory() {
+void OptionsDialog::DeleteCategory() {
   const int row = category_list_->currentRow();
   if (row < 0 || row >= static_cast<int>(categories_.size())) return;
   if (refdata::IsBuiltInCategory(categories_[static_cast<size_t>(row)])) {
@@ -63,13 +63,13 @@ void TFSetup::DeleteCategory() {
   delete category_list_->takeItem(row);
 }
 
-void TFSetup::LoadNoteMenus() {
+void OptionsDialog::LoadNoteMenus() {
   note_names_ = refdata::ReadNoteNames(program_dir_);
   menu_list_->clear();
   for (const std::string& name : note_names_) menu_list_->addItem(FromGbk(name));
 }
 
-void TFSetup::AddNoteMenu() {
+void OptionsDialog::AddNoteMenu() {
   std::optional<std::string> name = AskName(this, QStringLiteral("菜单名"));
   if (!name) return;
   for (const std::string& listed : note_names_) {
@@ -84,7 +84,7 @@ void TFSetup::AddNoteMenu() {
   menu_list_->setCurrentRow(menu_list_->count() - 1);
 }
 
-void TFSetup::DeleteNoteMenu() {
+void OptionsDialog::DeleteNoteMenu() {
   const int row = menu_list_->currentRow();
   if (row < 0 || row >= static_cast<int>(note_names_.size())) return;
   if (QMessageBox::question(this, kBoxCaption, QStringLiteral("真的删除该菜单吗？"),

@@ -1,5 +1,5 @@
-#ifndef KELVARI_VIEWER_UI_BIG_TEXT_H_
-#define KELVARI_VIEWER_UI_BIG_TEXT_H_
+#ifndef KELVARI_VIEWER_UI_TEXT_VIEWER_H_
+#define KELVARI_VIEWER_UI_TEXT_VIEWER_H_
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -22,7 +22,7 @@ class QMenu;
 class QTimer;
 QT_END_NAMESPACE
 
-// TBigText: a read-only, scrolling, line-oriented text viewer. It holds lines
+// TextViewer: a read-only, scrolling, line-oriented text viewer. It holds lines
 // of code page 936 bytes, draws them in byte columns (a single-byte character
 // one cell, a double-byte character two), scrolls by line and by column, lets
 // the user select with the mouse and copy (Ctrl+A, Ctrl+C, Ctrl+X; Esc hides
@@ -31,18 +31,18 @@ QT_END_NAMESPACE
 // OnJumpClick or OnRightJumpClick with the link text; the owner decides what
 // to do with it.
 //
-//   auto* text = new TBigText(parent);
+//   auto* text = new TextViewer(parent);
 //   text->setObjectName("BigTxt");
 //   text->LoadFromFile(dir / "Vantel.DAT", offset, length);  // wrapped to the width
-//   connect(text, &TBigText::OnJumpClick, this, &Owner::openLink);
+//   connect(text, &TextViewer::OnJumpClick, this, &Owner::openLink);
 //
 // Only the visible rows are painted; wrapping happens when lines are added,
 // so the owner reloads (LoadFromFile or Rewrap) after the width has changed.
-class TBigText : public QAbstractScrollArea {
+class TextViewer : public QAbstractScrollArea {
   Q_OBJECT
 
  public:
-  enum class TScrollStyle { kNone, kHorizontal, kVertical, kBoth };
+  enum class ScrollBarStyle { kNone, kHorizontal, kVertical, kBoth };
 
   // Pixels between the viewport's left edge and column 0, so that text does
   // not touch the frame (the wrap leaves 5 pixels, more than this, in all).
@@ -50,8 +50,8 @@ class TBigText : public QAbstractScrollArea {
   // * CharWidth(), y from (r - TopLine()) * LineHeight(), in viewport pixels.
   static constexpr int kTextInset = 3;
 
-  explicit TBigText(QWidget* parent = nullptr);
-  ~TBigText() override;
+  explicit TextViewer(QWidget* parent = nullptr);
+  ~TextViewer() override;
 
   // --- Lines -------------------------------------------------------------
 
@@ -142,8 +142,8 @@ class TBigText : public QAbstractScrollArea {
   void SetPurgeLines(quint16 n) { store_.SetPurgeLines(n); }
   bool FillBack() const { return fill_back_; }
   void SetFillBack(bool on);
-  TScrollStyle ScrollBars() const { return scroll_bars_; }
-  void SetScrollBars(TScrollStyle style);
+  ScrollBarStyle ScrollBars() const { return scroll_bars_; }
+  void SetScrollBars(ScrollBarStyle style);
   // The background (default: the system window colour).
   QColor Color() const;
   void SetColor(const QColor& color);
@@ -193,7 +193,7 @@ class TBigText : public QAbstractScrollArea {
 
   kelvari::viewer::LineStore store_;
   bool fill_back_ = false;
-  TScrollStyle scroll_bars_ = TScrollStyle::kVertical;
+  ScrollBarStyle scroll_bars_ = ScrollBarStyle::kVertical;
   QColor color_;       // invalid: the palette's
   QColor font_color_;  // invalid: the palette's
   QMenu* popup_menu_ = nullptr;
@@ -219,4 +219,4 @@ class TBigText : public QAbstractScrollArea {
   QTimer* rewrap_timer_ = nullptr;
 };
 
-#endif  // KELVARI_VIEWER_UI_BIG_TEXT_H_
+#endif  // KELVARI_VIEWER_UI_TEXT_VIEWER_H_

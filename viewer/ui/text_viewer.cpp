@@ -1,4 +1,4 @@
-#include "viewer/ui/big_text.h"
+#include "viewer/ui/text_viewer.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -87,7 +87,7 @@ QColor FoundWordColour() { return QColor(255, 230, 120); }
 
 }  // namespace
 
-TBigText::TBigText(QWidget* parent)
+TextViewer::TextViewer(QWidget* parent)
     : QAbstractScrollArea(parent), advances_(65536, -1.0f), rewrap_timer_(new QTimer(this)) {
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setMouseTracking(true);
@@ -98,20 +98,20 @@ TBigText::TBigText(QWidget* parent)
   rewrap_timer_->setSingleShot(true);
   rewrap_timer_->setInterval(100);
   connect(rewrap_timer_, &QTimer::timeout, this, [this] { Rewrap(); });
-  SetScrollBars(TScrollStyle::kVertical);
+  SetScrollBars(ScrollBarStyle::kVertical);
   setFont(vw::FixedColumnFont(QStringLiteral("Courier"), 9));
   FontChanged();
   resize(320, 200);
 }
 
-TBigText::~TBigText() = default;
+TextViewer::~TextViewer() = default;
 
-QSize TBigText::sizeHint() const { return QSize(320, 200); }
+QSize TextViewer::sizeHint() const { return QSize(320, 200); }
 
 // --- Lines -----------------------------------------------------------------
 
-bool TBigText::AddLine(std::string_view text, const QColor& foreground, bool draw_now,
-                       const QColor& background, QString* error) {
+bool TextViewer::AddLine(std::string_view text, const QColor& foreground, bool draw_now,
+                         const QColor& background, QString* error) {
   vw::TTextAttributes attributes;
   attributes.foreground = ToColour(foreground, vw::kSystemWindowText);
   attributes.background = ToColour(background, vw::kSystemWindow);
@@ -125,18 +125,18 @@ bool TBigText::AddLine(std::string_view text, const QColor& foreground, bool dra
   return r.ok;
 }
 
-void TBigText::Clear() {
+void TextViewer::Clear() {
   store_.Clear();
   loaded_.reset();
   RecalcRange();
   viewport()->update();
 }
 
-std::string TBigText::GetLine(int index) const { return store_.GetLine(index); }
+std::string TextViewer::GetLine(int index) const { return store_.GetLine(index); }
 
-int TBigText::Count() const { return store_.Count(); }
+int TextViewer::Count() const { return store_.Count(); }
 
-bool TBigText::LoadFromFile(const std::filesystem::path& file, int64_t offset, int64_t length) {
+bool TextViewer::LoadFromFile(const std::filesystem::path& file, int64_t offset, int64_t length) {
   viewport()->setCursor(Qt::WaitCursor);
   // The highlight belonged to the text that was there; the points stay, as a
   // later copy clamps them to the new lines.
@@ -156,7 +156,7 @@ bool TBigText::LoadFromFile(const std::filesystem::path& file, int64_t offset, i
   return ok;
 }
 
-bool TBigText::Rewrap() {
+bool TextViewer::Rewrap() {
   if (!loaded_) return false;
   const int columns = WrapWidth();
   auto effective = [](int c) { return std::clamp(c, vw::kMinWrapColumns, vw::kMaxWrapColumns); };
@@ -168,17 +168,17 @@ bool TBigText::Rewrap() {
   return true;
 }
 
-void TBigText::FollowMovedText(int64_t offset) {
+void TextViewer::FollowMovedText(int64_t offset) {
   if (loaded_) loaded_->offset = offset;
 }
 
-void TBigText::SetRewrapOnResize(bool on) { rewrap_on_resize_ = on; }
+void TextViewer::SetRewrapOnResize(bool on) { rewrap_on_resize_ = on; }
 
-void TBigText::SaveToFile(const std::filesystem::path& file) const { store_.SaveToFile(file); }
+void TextViewer::SaveToFile(const std::filesystem::path& file) const { store_.SaveToFile(file); }
 
 // --- Selection -------------------------------------------------------------
 
-void TBigText::SelectAll() {
+void TextViewer::SelectAll() {
   if (Count() == 0) return;
   sel_start_ = vw::kSelectAllStart;
   sel_end_ = vw::SelectAllEnd(Count());
@@ -186,7 +186,7 @@ void TBigText::SelectAll() {
   viewport()->update();
 }
 
-void TBigText::CopySelection() {
+void TextViewer::CopySelection() {
   std::optional<std::string> text = vw::CopiedText(store_, sel_start_, sel_end_);
   if (!text) return;
   QGuiApplication::clipboard()->setText(FromGbk(*text));
@@ -194,7 +194,7 @@ void TBigText::CopySelection() {
 
 // --- Geometry and scrolling ------------------------------------------------
 
-QSize TBigText::ClientSize() const {
+QSize TextViewer::ClientSize() const {
   // Before the first show the viewport has not been laid out yet, but a load
   // must already wrap to the width the viewport is going to have.
   if (!testAttribute(Qt::WA_PendingResizeEvent)) return viewport()->size();
@@ -208,9 +208,9 @@ QSize TBigText::ClientSize() const {
   return s.expandedTo(QSize(0, 0));
 }
 
-int TBigText::WrapWidth() const { return vw::WrapColumns(ClientSize().width(), char_width_); }
+int TextViewer::WrapWidth() const { return vw::WrapColumns(ClientSize().width(), char_width_); }
 
-void TBigText::RecalcRange() {
+void TextViewer::RecalcRange() {
   const QSize client = ClientSize();
   metrics_ =
       vw::ComputeViewMetrics(client.width(), client.height(), char_width_, line_height_, Count());
@@ -224,7 +224,7 @@ void TBigText::RecalcRange() {
   UpdateScrollBars();
 }
 
-void TBigText::FontChanged() {
+void TextViewer::FontChanged() {
   const QFontMetrics fm(font());
   const qreal advance = QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0'));
   char_width_ = std::max(1, qRound(advance));
@@ -240,7 +240,7 @@ void TBigText::FontChanged() {
   viewport()->update();
 }
 
-void TBigText::UpdateScrollBars() {
+void TextViewer::UpdateScrollBars() {
   // The bars hold the position even while hidden; changing them here must
   // not scroll back through scrollContentsBy.
   QScrollBar* h = horizontalScrollBar();
@@ -255,7 +255,7 @@ void TBigText::UpdateScrollBars() {
   v->setValue(top_line_);
 }
 
-void TBigText::ScrollTo(int column, int line) {
+void TextViewer::ScrollTo(int column, int line) {
   column = vw::ClampScroll(column, metrics_.horizontal_max);
   line = vw::ClampScroll(line, metrics_.vertical_max);
   if (column == left_column_ && line == top_line_) return;
@@ -265,7 +265,7 @@ void TBigText::ScrollTo(int column, int line) {
   viewport()->update();
 }
 
-void TBigText::Scroll(vw::ScrollBarKind bar, vw::ScrollCommand command) {
+void TextViewer::Scroll(vw::ScrollBarKind bar, vw::ScrollCommand command) {
   if (bar == vw::ScrollBarKind::kHorizontal) {
     ScrollTo(vw::ScrollTarget(left_column_, command, vw::HorizontalPage(metrics_),
                               metrics_.horizontal_max),
@@ -276,12 +276,12 @@ void TBigText::Scroll(vw::ScrollBarKind bar, vw::ScrollCommand command) {
   }
 }
 
-void TBigText::scrollContentsBy(int, int) {
+void TextViewer::scrollContentsBy(int, int) {
   // A scroll bar moved (dragged, clicked, wheel): follow its value.
   ScrollTo(horizontalScrollBar()->value(), verticalScrollBar()->value());
 }
 
-void TBigText::resizeEvent(QResizeEvent* e) {
+void TextViewer::resizeEvent(QResizeEvent* e) {
   QAbstractScrollArea::resizeEvent(e);
   RecalcRange();
   if (rewrap_on_resize_ && loaded_) rewrap_timer_->start();
@@ -289,39 +289,39 @@ void TBigText::resizeEvent(QResizeEvent* e) {
 
 // --- Properties ------------------------------------------------------------
 
-void TBigText::SetFillBack(bool on) {
+void TextViewer::SetFillBack(bool on) {
   fill_back_ = on;
   viewport()->update();
 }
 
-void TBigText::SetScrollBars(TScrollStyle style) {
+void TextViewer::SetScrollBars(ScrollBarStyle style) {
   scroll_bars_ = style;
-  const bool h = style == TScrollStyle::kHorizontal || style == TScrollStyle::kBoth;
-  const bool v = style == TScrollStyle::kVertical || style == TScrollStyle::kBoth;
+  const bool h = style == ScrollBarStyle::kHorizontal || style == ScrollBarStyle::kBoth;
+  const bool v = style == ScrollBarStyle::kVertical || style == ScrollBarStyle::kBoth;
   setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(v ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   RecalcRange();
 }
 
-QColor TBigText::Color() const {
+QColor TextViewer::Color() const {
   return color_.isValid() ? color_ : palette().color(QPalette::Base);
 }
 
-QColor TBigText::FontColor() const {
+QColor TextViewer::FontColor() const {
   return font_color_.isValid() ? font_color_ : palette().color(QPalette::Text);
 }
 
-void TBigText::SetColor(const QColor& color) {
+void TextViewer::SetColor(const QColor& color) {
   color_ = color;
   viewport()->update();
 }
 
-void TBigText::SetFontColor(const QColor& color) {
+void TextViewer::SetFontColor(const QColor& color) {
   font_color_ = color;
   viewport()->update();
 }
 
-QColor TBigText::Resolve(vw::Colour colour) const {
+QColor TextViewer::Resolve(vw::Colour colour) const {
   if (vw::IsSystemColour(colour)) {
     return colour == vw::kSystemWindow ? palette().color(QPalette::Base)
                                        : palette().color(QPalette::Text);
@@ -331,7 +331,7 @@ QColor TBigText::Resolve(vw::Colour colour) const {
 
 // --- Events ----------------------------------------------------------------
 
-bool TBigText::event(QEvent* e) {
+bool TextViewer::event(QEvent* e) {
   if (e->type() == QEvent::ShortcutOverride) {
     // The viewer's own commands win over window shortcuts on the same keys
     // while it has the focus. Ctrl+X is not one of them: in a read-only
@@ -347,7 +347,7 @@ bool TBigText::event(QEvent* e) {
   return QAbstractScrollArea::event(e);
 }
 
-void TBigText::changeEvent(QEvent* e) {
+void TextViewer::changeEvent(QEvent* e) {
   if (e->type() == QEvent::FontChange) {
     if (!vw::IsFixedColumnFont(font())) {
       setFont(vw::FixedColumnFont(font()));  // comes back here with the fitted font
@@ -360,7 +360,7 @@ void TBigText::changeEvent(QEvent* e) {
   QAbstractScrollArea::changeEvent(e);
 }
 
-void TBigText::keyPressEvent(QKeyEvent* e) {
+void TextViewer::keyPressEvent(QKeyEvent* e) {
   if (IsCtrlLetter(e, Qt::Key_A)) {
     SelectAll();
     return;
@@ -385,14 +385,14 @@ void TBigText::keyPressEvent(QKeyEvent* e) {
   QWidget::keyPressEvent(e);
 }
 
-vw::TextPoint TBigText::PointAt(const QPoint& pos) const {
+vw::TextPoint TextViewer::PointAt(const QPoint& pos) const {
   vw::TextPoint p;
   p.line = std::max(0, FloorDiv(pos.y(), line_height_) + top_line_);
   p.column = FloorDiv(pos.x() - kTextInset, char_width_) + left_column_ + 1;
   return p;
 }
 
-std::optional<std::string> TBigText::LinkAt(const QPoint& pos) const {
+std::optional<std::string> TextViewer::LinkAt(const QPoint& pos) const {
   const int x = pos.x() - kTextInset;
   if (x < 0 || pos.y() < 0) return std::nullopt;
   const int line = pos.y() / line_height_ + top_line_;
@@ -401,7 +401,7 @@ std::optional<std::string> TBigText::LinkAt(const QPoint& pos) const {
   return vw::LinkAtColumn(store_.Line(line), static_cast<size_t>(column));
 }
 
-void TBigText::mousePressEvent(QMouseEvent* e) {
+void TextViewer::mousePressEvent(QMouseEvent* e) {
   setFocus(Qt::MouseFocusReason);
   viewport()->update();
   const QPoint pos = e->position().toPoint();
@@ -423,7 +423,7 @@ void TBigText::mousePressEvent(QMouseEvent* e) {
   e->accept();
 }
 
-void TBigText::mouseMoveEvent(QMouseEvent* e) {
+void TextViewer::mouseMoveEvent(QMouseEvent* e) {
   const QPoint pos = e->position().toPoint();
   if (selecting_) {
     if (pos.y() >= viewport()->height() - 8) {
@@ -451,7 +451,7 @@ void TBigText::mouseMoveEvent(QMouseEvent* e) {
   }
 }
 
-void TBigText::mouseReleaseEvent(QMouseEvent* e) {
+void TextViewer::mouseReleaseEvent(QMouseEvent* e) {
   if (selecting_) {
     selecting_ = false;
     selection_shown_ = true;
@@ -460,7 +460,7 @@ void TBigText::mouseReleaseEvent(QMouseEvent* e) {
   e->accept();
 }
 
-void TBigText::contextMenuEvent(QContextMenuEvent* e) {
+void TextViewer::contextMenuEvent(QContextMenuEvent* e) {
   if (popup_menu_ == nullptr) {
     e->ignore();
     return;
@@ -470,13 +470,13 @@ void TBigText::contextMenuEvent(QContextMenuEvent* e) {
 
 // --- Painting --------------------------------------------------------------
 
-qreal TBigText::Advance(char16_t ch) {
+qreal TextViewer::Advance(char16_t ch) {
   float& a = advances_[ch];
   if (a < 0) a = static_cast<float>(QFontMetricsF(paint_font_).horizontalAdvance(QChar(ch)));
   return a;
 }
 
-void TBigText::paintEvent(QPaintEvent* e) {
+void TextViewer::paintEvent(QPaintEvent* e) {
   QPainter painter(viewport());
   const QRect area = e->rect();
   painter.fillRect(area, Color());
@@ -486,7 +486,7 @@ void TBigText::paintEvent(QPaintEvent* e) {
   for (int i = first; i <= last; ++i) PaintLine(painter, i, (i - top_line_) * line_height_);
 }
 
-void TBigText::SetMarkedWords(const std::vector<std::string>& words) {
+void TextViewer::SetMarkedWords(const std::vector<std::string>& words) {
   marked_words_.clear();
   for (const std::string& w : words) {
     if (!w.empty()) marked_words_.emplace_back(w);
@@ -494,7 +494,7 @@ void TBigText::SetMarkedWords(const std::vector<std::string>& words) {
   viewport()->update();
 }
 
-int TBigText::FirstMarkedLine() const {
+int TextViewer::FirstMarkedLine() const {
   if (marked_words_.empty()) return -1;
   for (int i = 0; i < Count(); ++i) {
     if (!kelvari::cases::MatchSpans(store_.Line(i), marked_words_).empty()) return i;
@@ -502,7 +502,7 @@ int TBigText::FirstMarkedLine() const {
   return -1;
 }
 
-void TBigText::PaintLine(QPainter& painter, int index, int y) {
+void TextViewer::PaintLine(QPainter& painter, int index, int y) {
   const std::string_view line = store_.Line(index);
   const vw::TTextAttributes& attributes = *store_.Attributes(index);
   const size_t n = line.size();

@@ -1,4 +1,4 @@
-#include "widgets/msg_dlg.h"
+#include "widgets/information_box.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,7 +26,7 @@ kelvari::refdata::IniProfile PlaceFile() {
 
 }  // namespace
 
-TFMsgDlg::TFMsgDlg(const std::filesystem::path& program_dir, QWidget* parent)
+InformationBox::InformationBox(const std::filesystem::path& program_dir, QWidget* parent)
     : QDialog(parent), program_dir_(program_dir) {
   setObjectName(QStringLiteral("FMsgDlg"));
   setWindowTitle(QStringLiteral("信息框"));
@@ -44,7 +44,7 @@ TFMsgDlg::TFMsgDlg(const std::filesystem::path& program_dir, QWidget* parent)
   connect(edit, &QAction::triggered, this, [this] { setEditable(true); });
   QAction* save = menu_->addAction(QStringLiteral("存盘"));
   save->setObjectName(QStringLiteral("N2"));
-  connect(save, &QAction::triggered, this, &TFMsgDlg::Save);
+  connect(save, &QAction::triggered, this, &InformationBox::Save);
   connect(memo_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { menu_->popup(memo_->mapToGlobal(at)); });
   auto* layout = new QVBoxLayout(this);
@@ -53,19 +53,20 @@ TFMsgDlg::TFMsgDlg(const std::filesystem::path& program_dir, QWidget* parent)
   resize(360, 260);
 }
 
-TFMsgDlg* TFMsgDlg::ShowShared(const std::filesystem::path& program_dir, QWidget* parent) {
+InformationBox* InformationBox::ShowShared(const std::filesystem::path& program_dir,
+                                           QWidget* parent) {
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    // A note window (TFMsgDlg1) carries the note's name as its title; only
+    // A note window (NoteWindow) carries the note's name as its title; only
     // the plain information box is shared.
-    if (qstrcmp(w->metaObject()->className(), "TFMsgDlg") == 0 &&
+    if (qstrcmp(w->metaObject()->className(), InformationBox::staticMetaObject.className()) == 0 &&
         w->windowTitle() == QStringLiteral("信息框")) {
-      auto* box = static_cast<TFMsgDlg*>(w);
+      auto* box = static_cast<InformationBox*>(w);
       box->show();
       box->raise();
       return box;
     }
   }
-  auto* box = new TFMsgDlg(program_dir, parent);
+  auto* box = new InformationBox(program_dir, parent);
   box->remembers_place_ = true;
   try {
     const kelvari::refdata::IniDocument doc = PlaceFile().Load();
@@ -79,7 +80,7 @@ TFMsgDlg* TFMsgDlg::ShowShared(const std::filesystem::path& program_dir, QWidget
   return box;
 }
 
-void TFMsgDlg::hideEvent(QHideEvent* event) {
+void InformationBox::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
   if (!remembers_place_) return;
   const std::string place = saveGeometry().toBase64().toStdString();
@@ -91,16 +92,16 @@ void TFMsgDlg::hideEvent(QHideEvent* event) {
   }
 }
 
-void TFMsgDlg::AppendLines(const std::vector<std::string>& lines) {
+void InformationBox::AppendLines(const std::vector<std::string>& lines) {
   // What the program appends is not the user's unsaved typing.
   const bool typed = memo_->document()->isModified();
   for (const std::string& l : lines) memo_->appendPlainText(kelvari::ui::FromGbk(l));
   memo_->document()->setModified(typed);
 }
 
-bool TFMsgDlg::hasUnsavedText() const { return memo_->document()->isModified(); }
+bool InformationBox::hasUnsavedText() const { return memo_->document()->isModified(); }
 
-bool TFMsgDlg::MayDropText() {
+bool InformationBox::MayDropText() {
   if (!hasUnsavedText()) return true;
   switch (kelvari::ui::AskAboutUnsavedText(this, windowTitle())) {
     case kelvari::ui::UnsavedChoice::kSave:
@@ -113,21 +114,21 @@ bool TFMsgDlg::MayDropText() {
   return false;
 }
 
-void TFMsgDlg::reject() {
+void InformationBox::reject() {
   closing_.Run([this] { return MayDropText(); }, [this] { QDialog::reject(); });
 }
 
-void TFMsgDlg::closeEvent(QCloseEvent* event) {
+void InformationBox::closeEvent(QCloseEvent* event) {
   const bool closed =
       closing_.Run([this] { return MayDropText(); }, [this, event] { QDialog::closeEvent(event); });
   if (!closed) event->ignore();
 }
 
-QString TFMsgDlg::text() const { return memo_->toPlainText(); }
+QString InformationBox::text() const { return memo_->toPlainText(); }
 
-void TFMsgDlg::setEditable(bool on) { memo_->setReadOnly(!on); }
+void InformationBox::setEditable(bool on) { memo_->setReadOnly(!on); }
 
-bool TFMsgDlg::Save() {
+bool InformationBox::Save() {
   // Saving also runs from closing (the unsaved-text question): a note file
   // that cannot be written ends here, in the error box, and the window stays
   // open with the text still unsaved.
@@ -145,8 +146,8 @@ bool TFMsgDlg::Save() {
   return saved;
 }
 
-TFMsgDlg1::TFMsgDlg1(const std::filesystem::path& program_dir, QWidget* parent)
-    : TFMsgDlg(program_dir, parent) {
+NoteWindow::NoteWindow(const std::filesystem::path& program_dir, QWidget* parent)
+    : InformationBox(program_dir, parent) {
   setObjectName(QStringLiteral("FMsgDlg1"));
   QAction* first = popupMenu()->actions().value(0);
   QAction* copy = new QAction(QStringLiteral("复制"), this);

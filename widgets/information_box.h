@@ -1,5 +1,5 @@
-#ifndef KELVARI_WIDGETS_MSG_DLG_H_
-#define KELVARI_WIDGETS_MSG_DLG_H_
+#ifndef KELVARI_WIDGETS_INFORMATION_BOX_H_
+#define KELVARI_WIDGETS_INFORMATION_BOX_H_
 
 #include <QDialog>
 #include <filesystem>
@@ -20,14 +20,14 @@ class QPlainTextEdit;
 // put (its place is kept in the layout file, section "TFMsgDlg"). Closing it
 // (or Escape) with text the user typed and did not store asks first whether
 // to store it; what the program appended counts as stored.
-class TFMsgDlg : public QDialog {
+class InformationBox : public QDialog {
   Q_OBJECT
 
  public:
-  TFMsgDlg(const std::filesystem::path& program_dir, QWidget* parent = nullptr);
+  InformationBox(const std::filesystem::path& program_dir, QWidget* parent = nullptr);
 
   // The open information box, or a new one shown without blocking.
-  static TFMsgDlg* ShowShared(const std::filesystem::path& program_dir, QWidget* parent);
+  static InformationBox* ShowShared(const std::filesystem::path& program_dir, QWidget* parent);
 
   // Appends lines (code page 936) below what the text holds.
   void AppendLines(const std::vector<std::string>& lines);
@@ -67,11 +67,11 @@ class TFMsgDlg : public QDialog {
 
 // The note window: the information box with "复制" and "粘贴" as well.
 // Several may be open at once.
-class TFMsgDlg1 : public TFMsgDlg {
+class NoteWindow : public InformationBox {
   Q_OBJECT
 
  public:
-  TFMsgDlg1(const std::filesystem::path& program_dir, QWidget* parent = nullptr);
+  NoteWindow(const std::filesystem::path& program_dir, QWidget* parent = nullptr);
 };
 
-#endif  // KELVARI_WIDGETS_MSG_DLG_H_
+#endif  // KELVARI_WIDGETS_INFORMATION_BOX_H_

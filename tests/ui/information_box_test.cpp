@@ -1,5 +1,5 @@
 // The information box and the note window: appending, saving to the note file.
-#include "widgets/msg_dlg.h"
+#include "widgets/information_box.h"
 
 #include <QtTest>
 #include <cstdlib>
@@ -11,7 +11,7 @@
 
 namespace fs = std::filesystem;
 
-class MsgDlgTest : public QObject {
+class InformationBoxTest : public QObject {
   Q_OBJECT
 
  private:
@@ -26,7 +26,7 @@ class MsgDlgTest : public QObject {
   void cleanup() { fs::remove_all(dir_); }
 
   void saveWritesTheLinesAndAnEmptyTextAsAnEmptyFile() {
-    TFMsgDlg1 note(dir_);
+    NoteWindow note(dir_);
     note.setTag(3);
     const fs::path file = kelvari::refdata::NoteFilePath(dir_, 3);
     QVERIFY(note.Save());
@@ -37,5 +37,5 @@ class MsgDlgTest : public QObject {
   }
 };
 
-QTEST_MAIN(MsgDlgTest)
-#include "msg_dlg_test.moc"
+QTEST_MAIN(InformationBoxTest)
+#include "information_box_test.moc"

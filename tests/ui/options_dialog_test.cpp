@@ -2,6 +2,8 @@
 // directory: the settings it writes on Confirm, the categories with their
 // rules, the reference-text editors and their saves, the note menus and the
 // startup password procedure.
+#include "refdata/ui/options_dialog.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -23,7 +25,6 @@
 #include "refdata/option_items.h"
 #include "refdata/password.h"
 #include "refdata/settings.h"
-#include "refdata/ui/setup_dlg.h"
 
 namespace fs = std::filesystem;
 namespace refdata = kelvari::refdata;
@@ -54,10 +55,10 @@ class OptionsSetupTest : public QObject {
   fs::path root_;
   fs::path dir_;
   fs::path config_;
-  std::unique_ptr<TFSetup> dialog_;
+  std::unique_ptr<OptionsDialog> dialog_;
 
   void Open() {
-    dialog_ = std::make_unique<TFSetup>(dir_);
+    dialog_ = std::make_unique<OptionsDialog>(dir_);
     dialog_->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog_.get()));
   }
@@ -302,12 +303,12 @@ class OptionsSetupTest : public QObject {
   void eachTextItemFillsTheSharedPageAfresh_data() {
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("kind");
-    QTest::newRow("天干地支") << int(TFSetup::kStemsBranches)
+    QTest::newRow("天干地支") << int(OptionsDialog::kStemsBranches)
                               << int(refdata::TextPage::kStemsBranches);
-    QTest::newRow("天星八门") << int(TFSetup::kStarsDoors)
+    QTest::newRow("天星八门") << int(OptionsDialog::kStarsDoors)
                               << int(refdata::TextPage::kStarsDoorsSpirits);
-    QTest::newRow("吉格凶格") << int(TFSetup::kPatterns) << int(refdata::TextPage::kPatterns);
-    QTest::newRow("六神六亲") << int(TFSetup::kSpirits)
+    QTest::newRow("吉格凶格") << int(OptionsDialog::kPatterns) << int(refdata::TextPage::kPatterns);
+    QTest::newRow("六神六亲") << int(OptionsDialog::kSpirits)
                               << int(refdata::TextPage::kSpiritsRelatives);
   }
   void eachTextItemFillsTheSharedPageAfresh() {
@@ -315,7 +316,8 @@ class OptionsSetupTest : public QObject {
     QFETCH(int, kind);
     Open();
     // Start on another text item with a chosen entry and unsaved text.
-    ChooseItem(row == TFSetup::kPatterns ? TFSetup::kSpirits : TFSetup::kPatterns);
+    ChooseItem(row == OptionsDialog::kPatterns ? OptionsDialog::kSpirits
+                                               : OptionsDialog::kPatterns);
     auto* box = Control<QComboBox>("CBox3");
     auto* memo = Control<QPlainTextEdit>("M2");
     box->setCurrentIndex(2);
@@ -335,13 +337,13 @@ class OptionsSetupTest : public QObject {
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("item");
     QTest::addColumn<refdata::KeyedFile>("file");
-    QTest::newRow("stem") << int(TFSetup::kStemsBranches) << QStringLiteral("丙")
+    QTest::newRow("stem") << int(OptionsDialog::kStemsBranches) << QStringLiteral("丙")
                           << refdata::KeyedFile::kGanZhi;
-    QTest::newRow("star") << int(TFSetup::kStarsDoors) << QStringLiteral("天心星")
+    QTest::newRow("star") << int(OptionsDialog::kStarsDoors) << QStringLiteral("天心星")
                           << refdata::KeyedFile::kGanZhi;
-    QTest::newRow("pattern") << int(TFSetup::kPatterns) << QStringLiteral("贵人升于乙卯正殿")
+    QTest::newRow("pattern") << int(OptionsDialog::kPatterns) << QStringLiteral("贵人升于乙卯正殿")
                              << refdata::KeyedFile::kGeDim;
-    QTest::newRow("relative") << int(TFSetup::kSpirits) << QStringLiteral("父母")
+    QTest::newRow("relative") << int(OptionsDialog::kSpirits) << QStringLiteral("父母")
                               << refdata::KeyedFile::kQinShen;
   }
   void aSavedTextGoesIntoTheRecordOfItsItem() {
@@ -384,7 +386,7 @@ class OptionsSetupTest : public QObject {
                                  KeyedRecord(refdata::kGanZhiLayout, Gbk(QStringLiteral("丙")),
                                              Gbk(QStringLiteral("太阳之火\r\n丙辛合\r\n残片"))));
     Open();
-    ChooseItem(TFSetup::kStemsBranches);
+    ChooseItem(OptionsDialog::kStemsBranches);
     auto* box = Control<QComboBox>("CBox3");
     box->setCurrentIndex(box->findText(QStringLiteral("丙")));
     QCOMPARE(Control<QPlainTextEdit>("M2")->toPlainText(), QStringLiteral("太阳之火\n丙辛合"));
@@ -403,7 +405,7 @@ class OptionsSetupTest : public QObject {
   // only OK stores the text's first bytes.
   void aTextOverItsFieldKeepsItsFirstBytes() {
     Open();
-    ChooseItem(TFSetup::kStemsBranches);
+    ChooseItem(OptionsDialog::kStemsBranches);
     Control<QComboBox>("CBox3")->setCurrentIndex(0);
     Control<QPlainTextEdit>("M2")->setPlainText(QString(1200, QLatin1Char('x')));
     QCOMPARE(Control<QLabel>("M2Count")->text(), QStringLiteral("1202/999 字节"));
@@ -427,7 +429,7 @@ class OptionsSetupTest : public QObject {
 
   void aTextThatCannotBeStoredIsRefused() {
     Open();
-    ChooseItem(TFSetup::kPatterns);
+    ChooseItem(OptionsDialog::kPatterns);
     Control<QComboBox>("CBox3")->setCurrentIndex(0);
     Control<QPlainTextEdit>("M2")->setPlainText(QStringLiteral("吉\U0001F600"));
     QCOMPARE(Control<QLabel>("M2Count")->text(), QStringLiteral("含无法存盘的字符"));
@@ -441,7 +443,7 @@ class OptionsSetupTest : public QObject {
 
   void aSaveThatFailsIsReported() {
     Open();
-    ChooseItem(TFSetup::kStemsBranches);
+    ChooseItem(OptionsDialog::kStemsBranches);
     Control<QComboBox>("CBox3")->setCurrentIndex(0);
     Control<QPlainTextEdit>("M2")->setPlainText(QStringLiteral("乙木"));
     fs::create_directory(dir_ / "GanZhi.DAT");  // in the way of the file
@@ -455,7 +457,7 @@ class OptionsSetupTest : public QObject {
 
   void aPairTextNeedsBothItems() {
     Open();
-    ChooseItem(TFSetup::kPairs);
+    ChooseItem(OptionsDialog::kPairs);
     auto* upper = Control<QComboBox>("CBox1");
     auto* lower = Control<QComboBox>("CBox2");
     auto* memo = Control<QPlainTextEdit>("M1");
@@ -487,7 +489,7 @@ class OptionsSetupTest : public QObject {
 
   void textSavesSurviveCancel() {
     Open();
-    ChooseItem(TFSetup::kSpirits);
+    ChooseItem(OptionsDialog::kSpirits);
     Control<QComboBox>("CBox3")->setCurrentIndex(0);
     Control<QPlainTextEdit>("M2")->setPlainText(QStringLiteral("青龙主喜"));
     Click("SaveBtn2");
@@ -501,7 +503,7 @@ class OptionsSetupTest : public QObject {
 
   void theFirstNoteIsNumberOne() {
     Open();
-    ChooseItem(TFSetup::kMenus);
+    ChooseItem(OptionsDialog::kMenus);
     ModalScript script;
     script.Then(ModalScript::Answer(QStringLiteral("  六爻断法")));
     Click("AddMenuBtn");
@@ -519,7 +521,7 @@ class OptionsSetupTest : public QObject {
 
   void deletingANoteAsksAndItsNumberIsReused() {
     Open();
-    ChooseItem(TFSetup::kMenus);
+    ChooseItem(OptionsDialog::kMenus);
     ModalScript script;
     script.Then(ModalScript::Answer(QStringLiteral("甲")))
         .Then(ModalScript::Answer(QStringLiteral("乙")))
@@ -576,7 +578,7 @@ class OptionsSetupTest : public QObject {
 
   void aPasswordSetWhenNoneIsSkipsTheOldOne() {
     Open();
-    ChooseItem(TFSetup::kSystem);
+    ChooseItem(OptionsDialog::kSystem);
     ModalScript script;
     script.Then(ModalScript::TypePassword(QStringLiteral("abc12")))
         .Then(ModalScript::TypePassword(QStringLiteral("abc12")))
@@ -698,13 +700,13 @@ class OptionsSetupTest : public QObject {
                            "stars",    "patterns", "spirits", "menus"};
     for (int row = 0; row < 8; ++row) {
       ChooseItem(row);
-      if (row == TFSetup::kPairs) {
+      if (row == OptionsDialog::kPairs) {
         Control<QComboBox>("CBox1")->setCurrentIndex(0);
         Control<QComboBox>("CBox2")->setCurrentIndex(16);
         Control<QPlainTextEdit>("M1")->setPlainText(
             QStringLiteral("乙加开门：日奇得使，百事皆吉。"));
       }
-      if (row == TFSetup::kPatterns) {
+      if (row == OptionsDialog::kPatterns) {
         Control<QComboBox>("CBox3")->setCurrentIndex(13);
         Control<QPlainTextEdit>("M2")->setPlainText(QStringLiteral("乙奇临震宫，贵人升殿。"));
       }
@@ -723,4 +725,4 @@ class OptionsSetupTest : public QObject {
 };
 
 QTEST_MAIN(OptionsSetupTest)
-#include "options_setup_test.moc"
+#include "options_dialog_test.moc"

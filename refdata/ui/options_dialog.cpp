@@ -1,6 +1,6 @@
 // The options dialog: its pages, the settings it reads at opening and the
 // Confirm that writes them.
-#include "refdata/ui/setup_dlg.h"
+#include "refdata/ui/options_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,7 +80,7 @@ QLabel* CountLabel(const char* name, QWidget* parent) {
 
 }  // namespace
 
-TFSetup::TFSetup(const std::filesystem::path& program_dir, QWidget* parent)
+OptionsDialog::OptionsDialog(const std::filesystem::path& program_dir, QWidget* parent)
     : QDialog(parent), program_dir_(program_dir) {
   setObjectName(QStringLiteral("FSetup"));
   setWindowTitle(QStringLiteral("选项"));
@@ -123,8 +123,8 @@ TFSetup::TFSetup(const std::filesystem::path& program_dir, QWidget* parent)
   layout->addLayout(buttons);
 
   connect(page_list_, &QListWidget::currentRowChanged, this,
-          kelvari::ui::Guarded(this, &TFSetup::ShowItem));
-  connect(ok, &QPushButton::clicked, this, kelvari::ui::Guarded(this, &TFSetup::Confirm));
+          kelvari::ui::Guarded(this, &OptionsDialog::ShowItem));
+  connect(ok, &QPushButton::clicked, this, kelvari::ui::Guarded(this, &OptionsDialog::Confirm));
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   LoadSettings();
@@ -135,11 +135,11 @@ TFSetup::TFSetup(const std::filesystem::path& program_dir, QWidget* parent)
   resize(640, 440);
 }
 
-TFSetup::~TFSetup() = default;
+OptionsDialog::~OptionsDialog() = default;
 
 // A page: the caption of its list item as a heading over a rule, then the
 // content.
-QWidget* TFSetup::Page(QWidget* content, QLabel** heading_out) {
+QWidget* OptionsDialog::Page(QWidget* content, QLabel** heading_out) {
   auto* page = new QWidget(this);
   auto* heading = new QLabel(page);
   QFont f = heading->font();
@@ -159,7 +159,7 @@ QWidget* TFSetup::Page(QWidget* content, QLabel** heading_out) {
   return page;
 }
 
-QWidget* TFSetup::BuildPersonalPage() {
+QWidget* OptionsDialog::BuildPersonalPage() {
   auto* content = new QWidget;
   name_edit_ = new QLineEdit(content);
   name_edit_->setObjectName(QStringLiteral("NameEdt"));
@@ -182,7 +182,7 @@ QWidget* TFSetup::BuildPersonalPage() {
   return page;
 }
 
-QWidget* TFSetup::BuildSystemPage() {
+QWidget* OptionsDialog::BuildSystemPage() {
   auto* content = new QWidget;
 
   auto* rg = new QGroupBox(QStringLiteral(" 卦例显示方式 "), content);
@@ -235,11 +235,12 @@ QWidget* TFSetup::BuildSystemPage() {
   layout->addSpacing(8);
   layout->addWidget(categories, 1);
 
-  connect(add, &QPushButton::clicked, this, kelvari::ui::Guarded(this, &TFSetup::AddCategory));
+  connect(add, &QPushButton::clicked, this,
+          kelvari::ui::Guarded(this, &OptionsDialog::AddCategory));
   connect(remove, &QPushButton::clicked, this,
-          kelvari::ui::Guarded(this, &TFSetup::DeleteCategory));
+          kelvari::ui::Guarded(this, &OptionsDialog::DeleteCategory));
   connect(password, &QPushButton::clicked, this,
-          kelvari::ui::Guarded(this, &TFSetup::SetRunPassword));
+          kelvari::ui::Guarded(this, &OptionsDialog::SetRunPassword));
 
   QLabel* heading = nullptr;
   QWidget* page = Page(content, &heading);
@@ -247,7 +248,7 @@ QWidget* TFSetup::BuildSystemPage() {
   return page;
 }
 
-QWidget* TFSetup::BuildPairPage() {
+QWidget* OptionsDialog::BuildPairPage() {
   auto* content = new QWidget;
   upper_box_ = ItemBox("CBox1", content);
   lower_box_ = ItemBox("CBox2", content);
@@ -282,12 +283,13 @@ QWidget* TFSetup::BuildPairPage() {
 
   const size_t limit = refdata::kQiMenLayout.text_limit();
   connect(upper_box_, &QComboBox::currentIndexChanged, this,
-          kelvari::ui::Guarded(this, &TFSetup::LoadPairText));
+          kelvari::ui::Guarded(this, &OptionsDialog::LoadPairText));
   connect(lower_box_, &QComboBox::currentIndexChanged, this,
-          kelvari::ui::Guarded(this, &TFSetup::LoadPairText));
+          kelvari::ui::Guarded(this, &OptionsDialog::LoadPairText));
   connect(pair_memo_, &QPlainTextEdit::textChanged, this,
           [this, limit] { UpdateCount(pair_memo_, pair_count_, limit); });
-  connect(save, &QPushButton::clicked, this, kelvari::ui::Guarded(this, &TFSetup::SavePairText));
+  connect(save, &QPushButton::clicked, this,
+          kelvari::ui::Guarded(this, &OptionsDialog::SavePairText));
   UpdateCount(pair_memo_, pair_count_, limit);
   LoadPairText();
 
@@ -297,7 +299,7 @@ QWidget* TFSetup::BuildPairPage() {
   return page;
 }
 
-QWidget* TFSetup::BuildTextPage() {
+QWidget* OptionsDialog::BuildTextPage() {
   auto* content = new QWidget;
   item_box_ = ItemBox("CBox3", content);
   item_box_->setMinimumContentsLength(8);
@@ -323,17 +325,18 @@ QWidget* TFSetup::BuildTextPage() {
   // The text fields of GanZhi.DAT, GEDIM.DAT and QinShen.DAT are alike.
   const size_t limit = refdata::kGanZhiLayout.text_limit();
   connect(item_box_, &QComboBox::currentIndexChanged, this,
-          kelvari::ui::Guarded(this, &TFSetup::LoadItemText));
+          kelvari::ui::Guarded(this, &OptionsDialog::LoadItemText));
   connect(item_memo_, &QPlainTextEdit::textChanged, this,
           [this, limit] { UpdateCount(item_memo_, item_count_, limit); });
-  connect(save, &QPushButton::clicked, this, kelvari::ui::Guarded(this, &TFSetup::SaveItemText));
+  connect(save, &QPushButton::clicked, this,
+          kelvari::ui::Guarded(this, &OptionsDialog::SaveItemText));
   UpdateCount(item_memo_, item_count_, limit);
   LoadItemText();
 
   return Page(content, &text_heading_);
 }
 
-QWidget* TFSetup::BuildMenuPage() {
+QWidget* OptionsDialog::BuildMenuPage() {
   auto* content = new QWidget;
   menu_list_ = new QListWidget(content);
   menu_list_->setObjectName(QStringLiteral("MLB"));
@@ -348,9 +351,10 @@ QWidget* TFSetup::BuildMenuPage() {
   layout->addWidget(menu_list_, 1);
   layout->addLayout(buttons);
 
-  connect(add, &QPushButton::clicked, this, kelvari::ui::Guarded(this, &TFSetup::AddNoteMenu));
+  connect(add, &QPushButton::clicked, this,
+          kelvari::ui::Guarded(this, &OptionsDialog::AddNoteMenu));
   connect(remove, &QPushButton::clicked, this,
-          kelvari::ui::Guarded(this, &TFSetup::DeleteNoteMenu));
+          kelvari::ui::Guarded(this, &OptionsDialog::DeleteNoteMenu));
 
   QLabel* heading = nullptr;
   QWidget* page = Page(content, &heading);
@@ -358,7 +362,7 @@ QWidget* TFSetup::BuildMenuPage() {
   return page;
 }
 
-void TFSetup::LoadSettings() {
+void OptionsDialog::LoadSettings() {
   const refdata::IniProfile tessli = refdata::PrivateProfile();
   details_ = refdata::ReadPersonalDetails(tessli);
   display_ = refdata::ReadDisplaySettings(tessli);
@@ -371,7 +375,7 @@ void TFSetup::LoadSettings() {
   trigram_box_->setChecked(display_.luo_gong);
 }
 
-void TFSetup::ShowItem(int row) {
+void OptionsDialog::ShowItem(int row) {
   if (row < 0 || row >= static_cast<int>(std::size(kItems))) return;
   const ListItem& item = kItems[row];
   notebook_->setCurrentIndex(item.page);
@@ -393,7 +397,7 @@ void TFSetup::ShowItem(int row) {
   LoadItemText();
 }
 
-bool TFSetup::Confirm() {
+bool OptionsDialog::Confirm() {
   using kelvari::ui::ToGbkForField;
   auto name = ToGbkForField(name_edit_->text(), QStringLiteral("姓名"), this);
   if (!name) return false;

@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "base/ui/qt_text.h"
-#include "refdata/ui/setup_dlg.h"
+#include "refdata/ui/options_dialog.h"
 
 using kelvari::ui::FromGbk;
 namespace almanac = kelvari::almanac;
@@ -27,7 +27,7 @@ int TypedRow() { return static_cast<int>(almanac::SolarPlaces().size()); }
 
 }  // namespace
 
-QWidget* TFSetup::BuildConventionsGroup(QWidget* parent) {
+QWidget* OptionsDialog::BuildConventionsGroup(QWidget* parent) {
   auto* content = new QGroupBox(QStringLiteral(" 排盘规则 "), parent);
   content->setObjectName(QStringLiteral("ConventionsGroup"));
 
@@ -77,13 +77,13 @@ QWidget* TFSetup::BuildConventionsGroup(QWidget* parent) {
     place_box_->setEnabled(on);
     longitude_box_->setEnabled(on);
   });
-  connect(place_box_, &QComboBox::activated, this, &TFSetup::PlaceChosen);
-  connect(longitude_box_, &QDoubleSpinBox::valueChanged, this, &TFSetup::LongitudeEdited);
+  connect(place_box_, &QComboBox::activated, this, &OptionsDialog::PlaceChosen);
+  connect(longitude_box_, &QDoubleSpinBox::valueChanged, this, &OptionsDialog::LongitudeEdited);
 
   return content;
 }
 
-void TFSetup::LoadConventions() {
+void OptionsDialog::LoadConventions() {
   conventions_ = refdata::ReadChartingConventions(refdata::PrivateProfile());
   for (int i = 0; i < static_cast<int>(std::size(kMethods)); ++i) {
     if (kMethods[i] == conventions_.ju_method) ju_method_box_->setCurrentIndex(i);
@@ -106,14 +106,14 @@ void TFSetup::LoadConventions() {
   place_box_->setCurrentIndex(row);
 }
 
-void TFSetup::PlaceChosen(int index) {
+void OptionsDialog::PlaceChosen(int index) {
   const auto& places = almanac::SolarPlaces();
   if (index < 0 || index >= static_cast<int>(places.size())) return;
   const QSignalBlocker block(longitude_box_);
   longitude_box_->setValue(places[static_cast<size_t>(index)].longitude);
 }
 
-void TFSetup::LongitudeEdited(double longitude) {
+void OptionsDialog::LongitudeEdited(double longitude) {
   // A longitude typed by hand is no longer the chosen city's.
   const auto& places = almanac::SolarPlaces();
   const int row = place_box_->currentIndex();
@@ -123,7 +123,7 @@ void TFSetup::LongitudeEdited(double longitude) {
   }
 }
 
-almanac::ChartingConventions TFSetup::ConventionsFromControls() const {
+almanac::ChartingConventions OptionsDialog::ConventionsFromControls() const {
   almanac::ChartingConventions c;
   const int method = ju_method_box_->currentIndex();
   if (method >= 0 && method < static_cast<int>(std::size(kMethods))) c.ju_method = kMethods[method];

@@ -1,5 +1,5 @@
-#ifndef KELVARI_REFDATA_UI_SETUP_DLG_H_
-#define KELVARI_REFDATA_UI_SETUP_DLG_H_
+#ifndef KELVARI_REFDATA_UI_OPTIONS_DIALOG_H_
+#define KELVARI_REFDATA_UI_OPTIONS_DIALOG_H_
 
 #include <QDialog>
 #include <filesystem>
@@ -43,14 +43,14 @@ class QStackedWidget;
 //
 // After exec() returned Accepted, displaySettings() holds the options just
 // written, which the caller makes the program's current ones.
-class TFSetup : public QDialog {
+class OptionsDialog : public QDialog {
   Q_OBJECT
 
  public:
   // `program_dir` holds the data files; the settings live in ConfigDir().
   // Throws kelvari::IoError when a file that exists cannot be read.
-  explicit TFSetup(const std::filesystem::path& program_dir, QWidget* parent = nullptr);
-  ~TFSetup() override;
+  explicit OptionsDialog(const std::filesystem::path& program_dir, QWidget* parent = nullptr);
+  ~OptionsDialog() override;
 
   // The display options as confirmed (before a Confirm: as read at opening).
   const kelvari::refdata::DisplaySettings& displaySettings() const { return display_; }
@@ -150,4 +150,4 @@ class TFSetup : public QDialog {
   QDoubleSpinBox* longitude_box_ = nullptr;
 };
 
-#endif  // KELVARI_REFDATA_UI_SETUP_DLG_H_
+#endif  // KELVARI_REFDATA_UI_OPTIONS_DIALOG_H_

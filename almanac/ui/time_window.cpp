@@ -1,4 +1,4 @@
-#include "almanac/ui/date_window.h"
+#include "almanac/ui/time_window.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -27,7 +27,7 @@ using kelvari::ui::FromGbk;
 
 namespace {
 
-TFDate* g_instance = nullptr;
+TimeWindow* g_instance = nullptr;
 
 constexpr int kNowTag = 99;
 
@@ -35,7 +35,7 @@ constexpr int kNowTag = 99;
 
 // ---------------------------------------------------------------------------
 
-TFDatePanel::TFDatePanel(QWidget* parent) : QFrame(parent) {
+TimeWindowToolBar::TimeWindowToolBar(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("Panel1"));
   setFrameShape(QFrame::StyledPanel);
   setFrameShadow(QFrame::Raised);
@@ -52,19 +52,19 @@ TFDatePanel::TFDatePanel(QWidget* parent) : QFrame(parent) {
   caption_->setCursor(Qt::PointingHandCursor);
 }
 
-QString TFDatePanel::caption() const { return caption_->text(); }
-void TFDatePanel::setCaption(const QString& caption) { caption_->setText(caption); }
-QRect TFDatePanel::captionRect() const { return caption_->geometry(); }
+QString TimeWindowToolBar::caption() const { return caption_->text(); }
+void TimeWindowToolBar::setCaption(const QString& caption) { caption_->setText(caption); }
+QRect TimeWindowToolBar::captionRect() const { return caption_->geometry(); }
 
-void TFDatePanel::mousePressEvent(QMouseEvent* event) {
+void TimeWindowToolBar::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) emit clicked();
   QFrame::mousePressEvent(event);
 }
 
 // ---------------------------------------------------------------------------
 
-TFDate::TFDate(const std::filesystem::path& program_dir, QWidget* parent,
-               kelvari::almanac::Clock clock)
+TimeWindow::TimeWindow(const std::filesystem::path& program_dir, QWidget* parent,
+                       kelvari::almanac::Clock clock)
     : QDialog(parent),
       program_dir_(program_dir),
       clock_(clock ? std::move(clock) : kelvari::almanac::Clock(kelvari::almanac::LocalNow)) {
@@ -78,7 +78,7 @@ TFDate::TFDate(const std::filesystem::path& program_dir, QWidget* parent,
   std::error_code ec;
   term_flag_ = std::filesystem::exists(term_file, ec);
 
-  ca_ = new TRavoCal(term_file, this, clock_);
+  ca_ = new MonthCalendar(term_file, this, clock_);
   ca_->setObjectName(QStringLiteral("ca"));
   QFont f;
   f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Noto Sans CJK SC")});
@@ -127,9 +127,9 @@ TFDate::TFDate(const std::filesystem::path& program_dir, QWidget* parent,
   layout->addWidget(status_bar_);
   layout->addWidget(conventions_label_);
 
-  connect(ca_, &TRavoCal::changed, this,
+  connect(ca_, &MonthCalendar::changed, this,
           [this] { kelvari::ui::RunCommand(this, [this] { RefreshTimeTexts(); }); });
-  connect(ca_, &TRavoCal::doubleClicked, this, &QDialog::accept);
+  connect(ca_, &MonthCalendar::doubleClicked, this, &QDialog::accept);
 
   // Today, in the calendar's own order of parts; the calendar already stands
   // on today (or on the nearest day the tables cover) when today lies beyond.
@@ -146,18 +146,18 @@ TFDate::TFDate(const std::filesystem::path& program_dir, QWidget* parent,
   g_instance = this;
 }
 
-TFDate::~TFDate() {
+TimeWindow::~TimeWindow() {
   if (g_instance == this) g_instance = nullptr;
 }
 
-TFDate* TFDate::instance() { return g_instance; }
+TimeWindow* TimeWindow::instance() { return g_instance; }
 
-QString TFDate::TableEndMessage() {
+QString TimeWindow::TableEndMessage() {
   return QStringLiteral("对不起，算法的限制，不能再往下了！以后的版本将改正!");
 }
 
-void TFDate::CreateToolBar() {
-  panel_ = new TFDatePanel(this);
+void TimeWindow::CreateToolBar() {
+  panel_ = new TimeWindowToolBar(this);
   panel_->setFixedHeight(40);
   auto* row = new QHBoxLayout(panel_);
   row->setContentsMargins(4, 2, 4, 2);
@@ -225,23 +225,25 @@ void TFDate::CreateToolBar() {
   year_chooser_->hide();
 
   connect(next_year, &QToolButton::clicked, this,
-          kelvari::ui::Guarded(this, &TFDate::NextYearClicked));
+          kelvari::ui::Guarded(this, &TimeWindow::NextYearClicked));
   connect(prev_year, &QToolButton::clicked, this,
-          kelvari::ui::Guarded(this, &TFDate::PreviousYearClicked));
+          kelvari::ui::Guarded(this, &TimeWindow::PreviousYearClicked));
   connect(next_month, &QToolButton::clicked, this,
-          kelvari::ui::Guarded(this, &TFDate::NextMonthClicked));
+          kelvari::ui::Guarded(this, &TimeWindow::NextMonthClicked));
   connect(prev_month, &QToolButton::clicked, this,
-          kelvari::ui::Guarded(this, &TFDate::PreviousMonthClicked));
-  connect(time, &QToolButton::clicked, this, kelvari::ui::Guarded(this, &TFDate::TimeClicked));
-  connect(terms, &QToolButton::clicked, this, kelvari::ui::Guarded(this, &TFDate::TermsClicked));
+          kelvari::ui::Guarded(this, &TimeWindow::PreviousMonthClicked));
+  connect(time, &QToolButton::clicked, this, kelvari::ui::Guarded(this, &TimeWindow::TimeClicked));
+  connect(terms, &QToolButton::clicked, this,
+          kelvari::ui::Guarded(this, &TimeWindow::TermsClicked));
   connect(ok, &QToolButton::clicked, this, &QDialog::accept);
   connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
-  connect(panel_, &TFDatePanel::clicked, this, kelvari::ui::Guarded(this, &TFDate::PanelClicked));
+  connect(panel_, &TimeWindowToolBar::clicked, this,
+          kelvari::ui::Guarded(this, &TimeWindow::PanelClicked));
   connect(year_chooser_, &QComboBox::activated, this,
-          kelvari::ui::Guarded(this, &TFDate::YearChosen));
+          kelvari::ui::Guarded(this, &TimeWindow::YearChosen));
 }
 
-void TFDate::CreateHourMenu() {
+void TimeWindow::CreateHourMenu() {
   hour_menu_ = new QMenu(this);
   hour_menu_->setObjectName(QStringLiteral("PopMenu"));
   static const struct {
@@ -260,10 +262,10 @@ void TFDate::CreateHourMenu() {
   hour_menu_->addSeparator();
   QAction* now = hour_menu_->addAction(QStringLiteral("现在时间"));
   now->setData(kNowTag);
-  connect(hour_menu_, &QMenu::triggered, this, kelvari::ui::Guarded(this, &TFDate::HourChosen));
+  connect(hour_menu_, &QMenu::triggered, this, kelvari::ui::Guarded(this, &TimeWindow::HourChosen));
 }
 
-void TFDate::RefreshTimeTexts(std::optional<int> hour) {
+void TimeWindow::RefreshTimeTexts(std::optional<int> hour) {
   panel_->setCaption(QStringLiteral("%1年").arg(ca_->year()));
   if (hour && *hour >= 0 && *hour <= 23) {
     hour_ = *hour;
@@ -285,36 +287,36 @@ void TFDate::RefreshTimeTexts(std::optional<int> hour) {
   }
 }
 
-void TFDate::setConventions(const kelvari::almanac::ChartingConventions& conventions) {
+void TimeWindow::setConventions(const kelvari::almanac::ChartingConventions& conventions) {
   conventions_ = conventions;
   ca_->model().SetConventions(conventions);
   RefreshTimeTexts();
 }
 
-std::string TFDate::juText() const {
+std::string TimeWindow::juText() const {
   if (conventions_.IsDefault()) return ca_->model().JuShu();
   return info_.ju;
 }
 
-QString TFDate::statusText(int panel) const {
+QString TimeWindow::statusText(int panel) const {
   if (panel < 0 || panel > 1) return QString();
   return panels_[panel]->text();
 }
 
-bool TFDate::NextDate() { return ca_->model().NextDay(); }
-bool TFDate::PreviousDate() { return ca_->model().PrevDay(); }
+bool TimeWindow::NextDate() { return ca_->model().NextDay(); }
+bool TimeWindow::PreviousDate() { return ca_->model().PrevDay(); }
 
-void TFDate::SetCalendarToToday() {
+void TimeWindow::SetCalendarToToday() {
   ca_->model().SetCalendarDate(kelvari::almanac::ClampToCalendar(clock_().date));
   RefreshTimeTexts();
 }
 
-kelvari::almanac::Moment TFDate::chosenMoment() const {
+kelvari::almanac::Moment TimeWindow::chosenMoment() const {
   const auto& m = ca_->model();
   return {m.Year(), m.Month(), m.Day(), hour_, m.Hour(), m.Min(), minute_};
 }
 
-bool TFDate::StandAt(const kelvari::almanac::Moment& moment) {
+bool TimeWindow::StandAt(const kelvari::almanac::Moment& moment) {
   if (!kelvari::almanac::IsCalendarDate({moment.year, moment.month, moment.day})) return false;
   ca_->model().SetCalendarDate({moment.year, moment.month, moment.day});
   ca_->setHour(moment.term_hour);
@@ -325,7 +327,7 @@ bool TFDate::StandAt(const kelvari::almanac::Moment& moment) {
   return true;
 }
 
-void TFDate::SetToNow() {
+void TimeWindow::SetToNow() {
   const kelvari::almanac::LocalTime now = clock_();
   ca_->model().SetCalendarDate(kelvari::almanac::ClampToCalendar(now.date));
   ca_->setHour(now.hour);
@@ -335,14 +337,14 @@ void TFDate::SetToNow() {
   RefreshTimeTexts();
 }
 
-int TFDate::ShowPerpetualCalendar() {
+int TimeWindow::ShowPerpetualCalendar() {
   setWindowTitle(QStringLiteral("万年历"));
   const int result = exec();
   setWindowTitle(QStringLiteral("时间设置"));
   return result;
 }
 
-void TFDate::keyPressEvent(QKeyEvent* event) {
+void TimeWindow::keyPressEvent(QKeyEvent* event) {
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
       !year_chooser_->hasFocus()) {
     accept();
@@ -351,29 +353,29 @@ void TFDate::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void TFDate::ShowTableEnd() {
+void TimeWindow::ShowTableEnd() {
   QMessageBox box(QMessageBox::Information, QStringLiteral("信息框"), TableEndMessage(),
                   QMessageBox::Ok, this);
   box.exec();
 }
 
-void TFDate::NextYearClicked() {
+void TimeWindow::NextYearClicked() {
   if (!ca_->NextYear()) ShowTableEnd();
 }
 
-void TFDate::PreviousYearClicked() {
+void TimeWindow::PreviousYearClicked() {
   if (!ca_->PreviousYear()) ShowTableEnd();
 }
 
-void TFDate::NextMonthClicked() {
+void TimeWindow::NextMonthClicked() {
   if (!ca_->NextMonth()) ShowTableEnd();
 }
 
-void TFDate::PreviousMonthClicked() {
+void TimeWindow::PreviousMonthClicked() {
   if (!ca_->PreviousMonth()) ShowTableEnd();
 }
 
-void TFDate::PanelClicked() {
+void TimeWindow::PanelClicked() {
   if (year_chooser_->isVisible()) {
     year_chooser_->hide();
     return;
@@ -393,7 +395,7 @@ void TFDate::PanelClicked() {
   year_chooser_->showPopup();
 }
 
-void TFDate::YearChosen(int index) {
+void TimeWindow::YearChosen(int index) {
   bool ok = false;
   int year = year_chooser_->itemText(index).toInt(&ok);
   if (!ok) year = 2000;
@@ -404,9 +406,9 @@ void TFDate::YearChosen(int index) {
   ca_->setFocus();
 }
 
-void TFDate::TimeClicked() { hour_menu_->popup(frameGeometry().topLeft()); }
+void TimeWindow::TimeClicked() { hour_menu_->popup(frameGeometry().topLeft()); }
 
-void TFDate::HourChosen(QAction* action) {
+void TimeWindow::HourChosen(QAction* action) {
   const int tag = action->data().toInt();
   // The calendar's own hour and minute follow the hour chosen, so that the
   // ju and the term pillars are those of the moment the texts name: the
@@ -430,8 +432,8 @@ void TFDate::HourChosen(QAction* action) {
   ca_->UpdateCalendar();
 }
 
-void TFDate::TermsClicked() {
-  TFDateSet dialog(program_dir_ / kelvari::almanac::kTermFileName, ca_->year(), this);
+void TimeWindow::TermsClicked() {
+  TermSetupDialog dialog(program_dir_ / kelvari::almanac::kTermFileName, ca_->year(), this);
   if (dialog.exec() != QDialog::Accepted) return;
   ca_->model().InvalidateTerms();
   ca_->UpdateCalendar();

@@ -6,8 +6,8 @@
 #include "base/ui/qt_text.h"
 #include "refdata/password.h"
 #include "refdata/settings.h"
+#include "refdata/ui/options_dialog.h"
 #include "refdata/ui/password_prompt.h"
-#include "refdata/ui/setup_dlg.h"
 
 namespace refdata = kelvari::refdata;
 
@@ -23,7 +23,7 @@ struct Typed {
 
 // Asks with the password prompt under `caption`, its length note shown or not.
 Typed AskPassword(QWidget* parent, const QString& caption, bool show_hint) {
-  TPassDlg dialog(parent);
+  PasswordPrompt dialog(parent);
   dialog.setWindowTitle(caption);
   if (show_hint) {
     // The prompt keeps its length note hidden unless asked for a new password.
@@ -40,7 +40,7 @@ Typed AskPassword(QWidget* parent, const QString& caption, bool show_hint) {
 
 }  // namespace
 
-void TFSetup::SetRunPassword() {
+void OptionsDialog::SetRunPassword() {
   refdata::IniProfile win_ini = refdata::SystemProfile();
   const std::string stored = refdata::ReadStoredPassword(win_ini);
   if (!stored.empty()) {

@@ -10,7 +10,7 @@
 #include "base/lines.h"
 #include "base/ui/qt_text.h"
 #include "refdata/keyed_text.h"
-#include "refdata/ui/setup_dlg.h"
+#include "refdata/ui/options_dialog.h"
 
 using kelvari::ui::FromGbk;
 namespace refdata = kelvari::refdata;
@@ -49,7 +49,8 @@ std::vector<std::string> EditorTextLines(const std::string& bytes) {
 // Nothing when the text holds what the code page cannot store (the user is
 // told, naming the page), or when it is longer than its field and the user,
 // asked, keeps it rather than have its end cut off.
-std::optional<std::vector<std::string>> TFSetup::EditorLines(QPlainTextEdit* memo, size_t limit) {
+std::optional<std::vector<std::string>> OptionsDialog::EditorLines(QPlainTextEdit* memo,
+                                                                   size_t limit) {
   const QString field = memo == pair_memo_ ? QStringLiteral("干门克应") : text_heading_->text();
   std::optional<std::string> bytes = kelvari::ui::ToGbkForField(memo->toPlainText(), field, this);
   if (!bytes) return std::nullopt;
@@ -71,7 +72,7 @@ std::optional<std::vector<std::string>> TFSetup::EditorLines(QPlainTextEdit* mem
 
 // The bytes the text takes when saved, beside the most its field holds; red
 // when "存盘" would cut it.
-void TFSetup::UpdateCount(QPlainTextEdit* memo, QLabel* count, size_t limit) {
+void OptionsDialog::UpdateCount(QPlainTextEdit* memo, QLabel* count, size_t limit) {
   std::optional<std::string> bytes = kelvari::ui::ToGbk(memo->toPlainText());
   QPalette pal = count->palette();
   const QColor quiet = palette().color(QPalette::Disabled, QPalette::WindowText);
@@ -90,7 +91,7 @@ void TFSetup::UpdateCount(QPlainTextEdit* memo, QLabel* count, size_t limit) {
 
 // The editors take text only while their item is chosen, since choosing
 // one replaces whatever they hold.
-void TFSetup::LoadPairText() {
+void OptionsDialog::LoadPairText() {
   pair_memo_->clear();
   const std::vector<std::string> items = refdata::PairItems();
   const std::optional<std::string> upper = Chosen(upper_box_, items);
@@ -101,7 +102,7 @@ void TFSetup::LoadPairText() {
   ShowLines(pair_memo_, refdata::FindPairText(program_dir_, *upper, *lower));
 }
 
-void TFSetup::SavePairText() {
+void OptionsDialog::SavePairText() {
   const std::vector<std::string> items = refdata::PairItems();
   const std::optional<std::string> upper = Chosen(upper_box_, items);
   const std::optional<std::string> lower = Chosen(lower_box_, items);
@@ -112,7 +113,7 @@ void TFSetup::SavePairText() {
   if (!refdata::SavePairText(program_dir_, *upper, *lower, *lines)) ReportFailedSave(this);
 }
 
-void TFSetup::LoadItemText() {
+void OptionsDialog::LoadItemText() {
   item_memo_->clear();
   const std::optional<std::string> key =
       text_page_ ? Chosen(item_box_, refdata::PageItems(*text_page_)) : std::nullopt;
@@ -122,7 +123,7 @@ void TFSetup::LoadItemText() {
   ShowLines(item_memo_, refdata::FindKeyedText(program_dir_, refdata::PageFile(*text_page_), *key));
 }
 
-void TFSetup::SaveItemText() {
+void OptionsDialog::SaveItemText() {
   if (!text_page_) return;
   const std::optional<std::string> key = Chosen(item_box_, refdata::PageItems(*text_page_));
   if (!key) return;

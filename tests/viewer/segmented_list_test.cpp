@@ -1,4 +1,4 @@
-#include "viewer/big_list.h"
+#include "viewer/segmented_list.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 namespace kelvari::viewer {
 namespace {
 
-TEST(BigList, KeepsOrderAcrossSegmentsAndRefusesWhenTheFourthIsFull) {
-  TBigList<int> list(3);
+TEST(SegmentedList, KeepsOrderAcrossSegmentsAndRefusesWhenTheFourthIsFull) {
+  SegmentedList<int> list(3);
   for (int i = 0; i < 12; ++i) EXPECT_EQ(list.Add(i * 10), i);
   EXPECT_EQ(list.Count(), 12);
   EXPECT_EQ(list.SegmentsInUse(), 4);
@@ -18,14 +18,14 @@ TEST(BigList, KeepsOrderAcrossSegmentsAndRefusesWhenTheFourthIsFull) {
   try {
     list.Add(999);
     FAIL() << "a full list took an entry";
-  } catch (const BigListFullError& e) {
+  } catch (const SegmentedListFullError& e) {
     EXPECT_STREQ(e.what(), "Out of Memory at line 12");
   }
   EXPECT_EQ(list.Count(), 12);
 }
 
-TEST(BigList, IndexRules) {
-  TBigList<std::string> list(2);
+TEST(SegmentedList, IndexRules) {
+  SegmentedList<std::string> list(2);
   EXPECT_EQ(list.Get(0), nullptr);  // empty
   EXPECT_THROW(list.Delete(0), std::out_of_range);
   list.Add("a");
@@ -42,8 +42,8 @@ TEST(BigList, IndexRules) {
   EXPECT_EQ(list.Count(), 3);
 }
 
-TEST(BigList, DeleteAcrossSegmentsThenPackAndClear) {
-  TBigList<int> list(4);
+TEST(SegmentedList, DeleteAcrossSegmentsThenPackAndClear) {
+  SegmentedList<int> list(4);
   for (int i = 0; i < 14; ++i) list.Add(i);  // segments 4 + 4 + 4 + 2
   list.Delete(1);                            // from the first segment
   list.Delete(5);                            // 6, in the second
@@ -67,7 +67,7 @@ TEST(BigList, DeleteAcrossSegmentsThenPackAndClear) {
   EXPECT_EQ(list.SegmentsInUse(), 1);
   // After a clear all four segments are available again.
   for (int i = 0; i < 16; ++i) list.Add(i);
-  EXPECT_THROW(list.Add(16), BigListFullError);
+  EXPECT_THROW(list.Add(16), SegmentedListFullError);
 }
 
 }  // namespace
