@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cases/case_statistics.h"
+#include "cases/case_counts.h"
 #include "cases/practice_statistics.h"
 #include "cli/command.h"
 #include "store/case_store.h"
@@ -44,7 +44,7 @@ int RunStats(const Args& args) {
   counts.total = static_cast<int>(st.total);
   counts.six_line = static_cast<int>(st.six_line);
   counts.qimen = static_cast<int>(st.qimen);
-  for (const std::string& line : cases::StatisticsLines(counts)) Print(line);
+  for (const std::string& line : cases::CaseCountLines(counts)) Print(line);
   for (int d = 0; d < cases::kDimensionCount; ++d) {
     Print("");
     Print(kHeadings[d]);

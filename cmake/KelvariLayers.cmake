@@ -31,7 +31,7 @@ kelvari_layer(UI store/ui store base/ui)
 kelvari_layer(UI viewer/ui base viewer cases base/ui)
 kelvari_layer(UI refdata/ui base refdata base/ui widgets pictures)
 kelvari_layer(UI qimen/ui almanac qimen refdata base/ui widgets pictures almanac/ui)
-kelvari_layer(UI sixline/ui sixline base/ui pictures)
+kelvari_layer(UI sixline/ui sixline base/ui pictures refdata/ui)
 kelvari_layer(UI editor base almanac store sixline qimen refdata cases base/ui widgets pictures
               almanac/ui store/ui refdata/ui qimen/ui sixline/ui)
 kelvari_layer(UI mainwin base store sixline refdata cases base/ui widgets pictures

@@ -1,7 +1,6 @@
 #include "editor/case_editor.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -24,6 +23,7 @@
 #include "base/program_dir.h"
 #include "base/ui/error_box.h"
 #include "base/ui/qt_text.h"
+#include "base/ui/top_level.h"
 #include "cases/editor_checks.h"
 #include "cases/scripted_case.h"
 #include "editor/byte_limited_field.h"
@@ -44,6 +44,7 @@
 #include "sixline/ui/rule_casting.h"
 #include "sixline/ui/two_number_casting.h"
 #include "store/ui/moved_bytes_notice.h"
+#include "store/ui/store_wait.h"
 #include "widgets/chart_widgets.h"
 #include "widgets/information_box.h"
 #include "widgets/qimen_panel.h"
@@ -70,16 +71,6 @@ void Fill(QWidget* w, const QColor& colour) {
   pal.setColor(QPalette::Window, colour);
   w->setPalette(pal);
   w->setAutoFillBackground(true);
-}
-
-// Closes the open top-level windows of a class and title.
-void CloseWindows(const char* class_name, const QString& title) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (qstrcmp(w->metaObject()->className(), class_name) == 0 && w->windowTitle() == title &&
-        w->isVisible()) {
-      w->close();
-    }
-  }
 }
 
 // The busy cursor for the rest of a scope.
@@ -169,8 +160,8 @@ CaseEditor::CaseEditor(Context context, bool qimen, QWidget* parent)
     date_->SetToNow();
     moment_ = date_->chosenMoment();
   }
-  CloseWindows(HexagramTextWindow::staticMetaObject.className(), QStringLiteral("卦辞窗口"));
-  CloseWindows(InformationBox::staticMetaObject.className(), QStringLiteral("信息框"));
+  HexagramTextWindow::CloseOpen();
+  InformationBox::CloseShared();
 
   RefreshFromTimeWindow();
   if (qimen) SetQimenMode(true);
@@ -478,7 +469,8 @@ void CaseEditor::LoadCategories() {
 
 bool CaseEditor::LoadCase(const kelvari::store::DAray& shown, size_t position) {
   kelvari::store::CaseStore store(context_.program_dir);
-  std::optional<cases::EditedCase> edited = cases::FindCaseToEdit(store, shown, position);
+  std::optional<cases::EditedCase> edited = kelvari::store::ui::RunStoreWork(
+      this, [&] { return cases::FindCaseToEdit(store, shown, position); });
   if (!edited) {
     Message(cases::CaseGoneMessage());
     HandOver(QByteArrayLiteral("EDIT"));
@@ -725,9 +717,7 @@ void CaseEditor::HandCoins() {
 
 ChooseHexagramDialog* CaseEditor::GuaDialog() {
   if (context_.gua != nullptr) return context_.gua;
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (auto* g = qobject_cast<ChooseHexagramDialog*>(w)) return g;
-  }
+  if (auto* g = kelvari::ui::FindTopLevel<ChooseHexagramDialog>()) return g;
   // No long-lived one (a test, a tool): a dialog of the editor's own.
   auto* own = findChild<ChooseHexagramDialog*>(QStringLiteral("FGua"), Qt::FindDirectChildrenOnly);
   return own != nullptr ? own : new ChooseHexagramDialog(this);
@@ -886,7 +876,8 @@ void CaseEditor::Save() {
     case_text =
         cases::WithConventionsLine(case_text, kelvari::almanac::ConventionsLine(*cast_with_));
   }
-  const cases::SaveResult result = cases::SaveCase(store, *v, case_text, edited_);
+  const cases::SaveResult result = kelvari::store::ui::RunStoreWork(
+      this, [&] { return cases::SaveCase(store, *v, case_text, edited_); });
   switch (result.outcome) {
     case cases::SaveOutcome::kGone:
       Message(cases::SaveGoneMessage());

@@ -32,6 +32,7 @@
 #include "refdata/ui/options_dialog.h"
 #include "refdata/ui/palace_notes_window.h"
 #include "sixline/ui/choose_hexagram.h"
+#include "store/ui/store_wait.h"
 #include "viewer/ui/text_viewer.h"
 #include "widgets/information_box.h"
 
@@ -227,7 +228,7 @@ void MainWindow::CreateCentralArea() {
   // The DAT folder holds the note files; the tree is built after it exists.
   std::error_code ec;
   std::filesystem::create_directories(program_dir_ / "DAT", ec);
-  tree_->Load(store_.LoadRecords());
+  tree_->Load(kelvari::store::ui::RunStoreWork(this, [&] { return store_.LoadRecords(); }));
 }
 
 void MainWindow::Wake() {

@@ -32,7 +32,7 @@ class QWidget;
 class CaseTree;
 namespace kelvari::mainwin {
 class CaseSearchPanel;
-class CaseStatsWindow;
+class PracticeStatisticsWindow;
 class ChartPanel;
 class HeaderBar;
 class TreeSplitter;
@@ -141,7 +141,9 @@ class MainWindow : public QMainWindow {
   bool SelectCase(const kelvari::store::DAray& record, size_t position);
   kelvari::mainwin::CaseSearchPanel* searchPanel() const { return search_panel_; }
   // The statistics window, made by the first statistics command; nullptr before.
-  kelvari::mainwin::CaseStatsWindow* statsWindow() const { return stats_window_; }
+  kelvari::mainwin::PracticeStatisticsWindow* statisticsWindow() const {
+    return statistics_window_;
+  }
 
   // The shown case as text lines, in the Qi Men layout or the six-line one,
   // and written to a file (CR LF, code page 936).
@@ -231,7 +233,7 @@ class MainWindow : public QMainWindow {
   kelvari::cases::FindCriteria criteria_;
   QDockWidget* search_dock_ = nullptr;
   kelvari::mainwin::CaseSearchPanel* search_panel_ = nullptr;
-  kelvari::mainwin::CaseStatsWindow* stats_window_ = nullptr;
+  kelvari::mainwin::PracticeStatisticsWindow* statistics_window_ = nullptr;
 };
 
 #endif  // KELVARI_MAINWIN_MAIN_WINDOW_H_

@@ -15,7 +15,7 @@
 #include "base/program_dir.h"
 #include "base/ui/qt_text.h"
 #include "base/ui/safe_links.h"
-#include "cases/case_statistics.h"
+#include "cases/case_counts.h"
 #include "cases/case_text.h"
 #include "mainwin/case_tree.h"
 #include "mainwin/chart_find_dialog.h"
@@ -24,11 +24,13 @@
 #include "print/print_preview.h"
 #include "store/exchange.h"
 #include "store/ui/moved_bytes_notice.h"
+#include "store/ui/store_wait.h"
 #include "viewer/ui/text_viewer.h"
 #include "widgets/information_box.h"
 #include "widgets/qimen_panel.h"
 
 using kelvari::store::DAray;
+using kelvari::store::ui::RunStoreWork;
 
 namespace {
 
@@ -153,8 +155,11 @@ void MainWindow::DeleteCase() {
   const DAray doomed = *tree_->RecordOf(item);
   // A damaged record goes without moving any text: the tree's offsets then
   // stay as they are, and the tree is simply read again.
-  const bool damaged = store_.IsDamaged(doomed);
-  const bool deleted = store_.DeleteCase(doomed, *position);
+  bool damaged = false;
+  const bool deleted = RunStoreWork(this, [&] {
+    damaged = store_.IsDamaged(doomed);
+    return store_.DeleteCase(doomed, *position);
+  });
   if (!deleted || damaged) {
     // The store no longer holds the case as the tree shows it (another
     // program changed it): the tree is rebuilt from the store.
@@ -207,7 +212,7 @@ void MainWindow::CountCases() {
   kelvari::cases::CaseCounts counts;
   for (const DAray& r : tree_->cases()->records()) counts.Add(r.kind());
   InformationBox::ShowShared(program_dir_, this)
-      ->AppendLines(kelvari::cases::StatisticsLines(counts));
+      ->AppendLines(kelvari::cases::CaseCountLines(counts));
   ShowStatisticsWindow();
 }
 
@@ -219,7 +224,7 @@ void MainWindow::ReloadTree() {
   current_.reset();
   viewer_->Clear();
   // The user's place is kept: the selected case is shown again as stored now.
-  tree_->Reload(store_.LoadRecords());
+  tree_->Reload(RunStoreWork(this, [&] { return store_.LoadRecords(); }));
   tree_->setEnabled(true);
   if (had_focus) tree_->setFocus(Qt::OtherFocusReason);
   // A case gone from the store leaves nothing of it on the screen.
@@ -228,7 +233,8 @@ void MainWindow::ReloadTree() {
 }
 
 void MainWindow::AddLastRecord() {
-  if (std::optional<DAray> last = store_.ReadLastRecord()) tree_->AddCase(*last);
+  if (std::optional<DAray> last = RunStoreWork(this, [&] { return store_.ReadLastRecord(); }))
+    tree_->AddCase(*last);
 }
 
 // After the editor replaced the case at `position`: the store differs from
@@ -237,17 +243,20 @@ void MainWindow::AddLastRecord() {
 // changes as well, the tree is reloaded.
 void MainWindow::FollowEditedCase(size_t position) {
   const kelvari::store::RecordArray& held = tree_->cases()->records();
-  const std::optional<DAray> now = store_.ReadRecord(position);
-  bool only_this = now && position < held.size() && store_.Count() == held.size() &&
-                   now->text_offset() == held[position].text_offset();
-  const int64_t delta =
-      now ? static_cast<int64_t>(now->text_length()) - held[position].text_length() : 0;
-  for (size_t j : {position + 1, held.size() - 1}) {
-    if (!only_this || j <= position || j >= held.size()) continue;
-    const std::optional<DAray> later = store_.ReadRecord(j);
-    only_this =
-        later && static_cast<int64_t>(later->text_offset()) == held[j].text_offset() + delta;
-  }
+  std::optional<DAray> now;
+  const bool only_this = RunStoreWork(this, [&] {
+    now = store_.ReadRecord(position);
+    bool same = now && position < held.size() && store_.Count() == held.size() &&
+                now->text_offset() == held[position].text_offset();
+    const int64_t delta =
+        now ? static_cast<int64_t>(now->text_length()) - held[position].text_length() : 0;
+    for (size_t j : {position + 1, held.size() - 1}) {
+      if (!same || j <= position || j >= held.size()) continue;
+      const std::optional<DAray> later = store_.ReadRecord(j);
+      same = later && static_cast<int64_t>(later->text_offset()) == held[j].text_offset() + delta;
+    }
+    return same;
+  });
   if (!only_this) {
     ReloadTree();
     return;
@@ -273,9 +282,11 @@ void MainWindow::FollowEditedCase(size_t position) {
 // at the end is added as "WRITE" adds it; any other change reloads the tree.
 void MainWindow::FollowStoreChange() {
   const kelvari::store::RecordArray& held = tree_->cases()->records();
-  const size_t count = store_.Count();
-  if (count == held.size() + 1 &&
-      (held.empty() || store_.ReadRecord(held.size() - 1) == held.back())) {
+  const bool one_added = RunStoreWork(this, [&] {
+    return store_.Count() == held.size() + 1 &&
+           (held.empty() || store_.ReadRecord(held.size() - 1) == held.back());
+  });
+  if (one_added) {
     AddLastRecord();
     return;
   }
@@ -284,8 +295,9 @@ void MainWindow::FollowStoreChange() {
 
 kelvari::store::ImportResult MainWindow::ImportFile(const std::filesystem::path& path,
                                                     bool message_later) {
-  kelvari::store::ImportResult r =
-      kelvari::store::ImportCaseFile(store_, path, kelvari::PrivateTempDir());
+  kelvari::store::ImportResult r = RunStoreWork(this, [&] {
+    return kelvari::store::ImportCaseFile(store_, path, kelvari::PrivateTempDir());
+  });
   // A message at once, or (`message_later`) once the caller has returned.
   auto tell = [this, message_later](std::function<void()> show) {
     if (message_later) {

@@ -6,9 +6,9 @@
 
 #include "base/ui/error_box.h"
 #include "mainwin/case_search_panel.h"
-#include "mainwin/case_stats_window.h"
 #include "mainwin/case_tree.h"
 #include "mainwin/main_window.h"
+#include "mainwin/practice_statistics_window.h"
 #include "viewer/ui/text_viewer.h"
 
 using kelvari::mainwin::CaseSearchPanel;
@@ -41,16 +41,16 @@ void MainWindow::ShowFullTextSearch() {
 }
 
 void MainWindow::ShowStatisticsWindow() {
-  if (stats_window_ == nullptr) {
-    stats_window_ = new kelvari::mainwin::CaseStatsWindow(program_dir_, this);
-    connect(stats_window_, &kelvari::mainwin::CaseStatsWindow::caseChosen, this,
+  if (statistics_window_ == nullptr) {
+    statistics_window_ = new kelvari::mainwin::PracticeStatisticsWindow(program_dir_, this);
+    connect(statistics_window_, &kelvari::mainwin::PracticeStatisticsWindow::caseChosen, this,
             [this](const DAray& record, size_t position) {
               kelvari::ui::RunCommand(this, [&] { SelectCase(record, position); });
             });
   }
-  stats_window_->Refresh();
-  stats_window_->show();
-  stats_window_->raise();
+  statistics_window_->Refresh();
+  statistics_window_->show();
+  statistics_window_->raise();
 }
 
 bool MainWindow::SelectCase(const DAray& record, size_t position) {

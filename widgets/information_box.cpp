@@ -1,6 +1,5 @@
 #include "widgets/information_box.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -10,6 +9,7 @@
 #include "base/program_dir.h"
 #include "base/ui/error_box.h"
 #include "base/ui/qt_text.h"
+#include "base/ui/top_level.h"
 #include "base/ui/unsaved_question.h"
 #include "refdata/ini_profile.h"
 #include "refdata/note_menu.h"
@@ -19,6 +19,7 @@ namespace {
 
 constexpr const char* kPlaceSection = "TFMsgDlg";
 constexpr const char* kPlaceKey = "Geometry";
+const QString kTitle = QStringLiteral("信息框");
 
 kelvari::refdata::IniProfile PlaceFile() {
   return kelvari::refdata::IniProfile(kelvari::ConfigDir() / kelvari::refdata::kLayoutFileName);
@@ -29,7 +30,7 @@ kelvari::refdata::IniProfile PlaceFile() {
 InformationBox::InformationBox(const std::filesystem::path& program_dir, QWidget* parent)
     : QDialog(parent), program_dir_(program_dir) {
   setObjectName(QStringLiteral("FMsgDlg"));
-  setWindowTitle(QStringLiteral("信息框"));
+  setWindowTitle(kTitle);
   setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint);
   setAttribute(Qt::WA_DeleteOnClose);
   memo_ = new QPlainTextEdit(this);
@@ -53,18 +54,26 @@ InformationBox::InformationBox(const std::filesystem::path& program_dir, QWidget
   resize(360, 260);
 }
 
+InformationBox* InformationBox::FindShared() {
+  for (InformationBox* box : kelvari::ui::TopLevelWindows<InformationBox>(kTitle)) {
+    // A note window is made from the information box and carries the note's
+    // name as its title; only the plain information box is shared.
+    if (qobject_cast<NoteWindow*>(box) == nullptr) return box;
+  }
+  return nullptr;
+}
+
+void InformationBox::CloseShared() {
+  InformationBox* box = FindShared();
+  if (box != nullptr && box->isVisible()) box->close();
+}
+
 InformationBox* InformationBox::ShowShared(const std::filesystem::path& program_dir,
                                            QWidget* parent) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    // A note window (NoteWindow) carries the note's name as its title; only
-    // the plain information box is shared.
-    if (qstrcmp(w->metaObject()->className(), InformationBox::staticMetaObject.className()) == 0 &&
-        w->windowTitle() == QStringLiteral("信息框")) {
-      auto* box = static_cast<InformationBox*>(w);
-      box->show();
-      box->raise();
-      return box;
-    }
+  if (InformationBox* box = FindShared()) {
+    box->show();
+    box->raise();
+    return box;
   }
   auto* box = new InformationBox(program_dir, parent);
   box->remembers_place_ = true;

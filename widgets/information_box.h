@@ -28,6 +28,10 @@ class InformationBox : public QDialog {
 
   // The open information box, or a new one shown without blocking.
   static InformationBox* ShowShared(const std::filesystem::path& program_dir, QWidget* parent);
+  // The open shared box (never a note window), or null.
+  static InformationBox* FindShared();
+  // Closes the shared box when it is shown (asking first about unsaved text).
+  static void CloseShared();
 
   // Appends lines (code page 936) below what the text holds.
   void AppendLines(const std::vector<std::string>& lines);

@@ -1,6 +1,5 @@
 #include "qimen/ui/pattern_choice.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,15 +33,6 @@ int RowsNeeded() {
 }
 
 }  // namespace
-
-void CloseInformationBox() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (qstrcmp(w->metaObject()->className(), InformationBox::staticMetaObject.className()) == 0 &&
-        w->windowTitle() == QStringLiteral("信息框") && w->isVisible()) {
-      w->close();
-    }
-  }
-}
 
 PatternChoiceDialog::PatternChoiceDialog(const std::filesystem::path& program_dir,
                                          TimeWindow* time_window, QWidget* parent)
@@ -201,6 +191,6 @@ void PatternChoiceDialog::ShowOptions() {
 }
 
 void PatternChoiceDialog::done(int result) {
-  CloseInformationBox();
+  InformationBox::CloseShared();
   QDialog::done(result);
 }

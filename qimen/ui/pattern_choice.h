@@ -55,8 +55,4 @@ class PatternChoiceDialog : public QDialog {
   QListWidget* lists_[2];
 };
 
-// Closes the shared information box (class InformationBox, title "信息框") when
-// one is open.
-void CloseInformationBox();
-
 #endif  // KELVARI_QIMEN_UI_PATTERN_CHOICE_H_

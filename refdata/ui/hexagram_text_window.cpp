@@ -1,6 +1,5 @@
 #include "refdata/ui/hexagram_text_window.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -8,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "base/ui/qt_text.h"
+#include "base/ui/top_level.h"
 #include "refdata/hexagram_text.h"
 #include "refdata/ui/memo_lines.h"
 
@@ -63,11 +63,17 @@ HexagramTextWindow::HexagramTextWindow(const std::filesystem::path& program_dir,
 }
 
 HexagramTextWindow* HexagramTextWindow::FindOpen() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    auto* g = qobject_cast<HexagramTextWindow*>(w);
-    if (g && g->windowTitle() == kTitle && !g->isHidden()) return g;
+  for (HexagramTextWindow* w : kelvari::ui::TopLevelWindows<HexagramTextWindow>(kTitle)) {
+    if (!w->isHidden()) return w;
   }
   return nullptr;
+}
+
+void HexagramTextWindow::CloseOpen() {
+  for (HexagramTextWindow* w : kelvari::ui::TopLevelWindows<HexagramTextWindow>(kTitle)) {
+    // Closing hides it at once and destroys it later.
+    if (!w->isHidden()) w->close();
+  }
 }
 
 HexagramTextWindow* HexagramTextWindow::ShowFor(const std::filesystem::path& program_dir,
@@ -83,11 +89,7 @@ HexagramTextWindow* HexagramTextWindow::ShowFor(const std::filesystem::path& pro
 
 HexagramTextWindow* HexagramTextWindow::ShowNew(const std::filesystem::path& program_dir,
                                                 const QString& caption, QWidget* parent) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    auto* g = qobject_cast<HexagramTextWindow*>(w);
-    // Closing hides it at once and destroys it later.
-    if (g && g->windowTitle() == kTitle && !g->isHidden()) g->close();
-  }
+  CloseOpen();
   auto* w = new HexagramTextWindow(program_dir, parent);
   w->SetName(BareName(caption));
   w->show();

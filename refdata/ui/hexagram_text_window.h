@@ -11,7 +11,7 @@ class QPlainTextEdit;
 // The hexagram text window "卦辞窗口": a sizeable tool window that shows one
 // hexagram's name and, read-only under it, its text from GUACI.DAT, with
 // the close button "&C关闭". Closing the window destroys it.
-// Other windows find an open one by its class name and title.
+// Other windows find an open one by its class and title (FindOpen).
 class HexagramTextWindow : public QDialog {
   Q_OBJECT
 
@@ -29,6 +29,8 @@ class HexagramTextWindow : public QDialog {
                                      const QString& caption, QWidget* parent);
   // The open hexagram text window, if any.
   static HexagramTextWindow* FindOpen();
+  // Closes every open hexagram text window.
+  static void CloseOpen();
 
   // Shows the hexagram `name` (already bare): its name over its text. When
   // GUACI.DAT holds no text for it the text is emptied, so that no other

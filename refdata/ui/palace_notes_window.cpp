@@ -1,6 +1,5 @@
 #include "refdata/ui/palace_notes_window.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
@@ -14,6 +13,7 @@
 
 #include "base/ui/error_box.h"
 #include "base/ui/qt_text.h"
+#include "base/ui/top_level.h"
 #include "base/ui/unsaved_question.h"
 #include "refdata/palace_notes.h"
 #include "refdata/ui/memo_lines.h"
@@ -78,10 +78,7 @@ PalaceNotesWindow::PalaceNotesWindow(const std::filesystem::path& program_dir, Q
 }
 
 PalaceNotesWindow* PalaceNotesWindow::FindInstance() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (auto* g = qobject_cast<PalaceNotesWindow*>(w)) return g;
-  }
-  return nullptr;
+  return kelvari::ui::FindTopLevel<PalaceNotesWindow>();
 }
 
 void PalaceNotesWindow::ShowFor(const QString& /*gua_code*/, const QString& /*name*/,

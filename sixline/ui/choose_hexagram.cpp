@@ -1,11 +1,11 @@
 #include "sixline/ui/choose_hexagram.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "base/ui/error_box.h"
+#include "refdata/ui/hexagram_text_window.h"
 #include "sixline/ui/hexagram_grid.h"
 
 namespace {
@@ -74,11 +74,6 @@ std::string ChooseHexagramDialog::LCGuaNameGbk() const { return grid_->LCGuaName
 
 void ChooseHexagramDialog::ShowGuaCi() {
   // One hexagram text window at a time: this dialog replaces an open one.
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (qstrcmp(w->metaObject()->className(), "HexagramTextWindow") == 0 &&
-        w->windowTitle() == QStringLiteral("卦辞窗口")) {
-      w->close();
-    }
-  }
+  HexagramTextWindow::CloseOpen();
   emit guaCiRequested(LCGuaName());
 }

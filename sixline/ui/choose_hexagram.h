@@ -38,7 +38,7 @@ class ChooseHexagramDialog : public QDialog {
 
  signals:
   // "卦辞" was clicked: show the hexagram text window for this name. An open
-  // one (class HexagramTextWindow, title "卦辞窗口") has been closed already, so the
+  // one has been closed already (HexagramTextWindow::CloseOpen), so the
   // receiver creates a new one, parented to the active modal window.
   void guaCiRequested(const QString& name);
 

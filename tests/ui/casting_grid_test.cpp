@@ -201,7 +201,7 @@ class CastingGridTest : public QObject {
     dlg.show();
     HexagramGrid* grid = Child<HexagramGrid>(&dlg, "Vantel1");
     QTest::mouseClick(grid, Qt::LeftButton, {}, Centre(grid->CellRect(0, 2)));
-    // The hexagram text window, which the dialog finds by its class name and
+    // The hexagram text window, which the dialog finds by its class and
     // title; it reads nothing until it is given a name.
     auto* open = new HexagramTextWindow(std::filesystem::temp_directory_path());
     open->show();

@@ -35,13 +35,8 @@ void ConfirmTimeWindow(std::function<void(TimeWindow*)> change = nullptr) {
 }
 
 InformationBox* VisibleInformationBox() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (qstrcmp(w->metaObject()->className(), InformationBox::staticMetaObject.className()) == 0 &&
-        w->isVisible()) {
-      return static_cast<InformationBox*>(w);
-    }
-  }
-  return nullptr;
+  InformationBox* box = InformationBox::FindShared();
+  return box != nullptr && box->isVisible() ? box : nullptr;
 }
 
 // The nine palaces' texts as the panel shows them, and as the chart gives them.

@@ -2,7 +2,10 @@
 // delete, find, statistics and the hand-over texts.
 #include "mainwin/main_window.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,6 +13,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -17,9 +21,12 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "base/encoding.h"
 #include "base/file_util.h"
@@ -33,6 +40,7 @@
 #include "widgets/information_box.h"
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 using kelvari::encoding::Gbk;
 using kelvari::store::CaseIndexRecord;
 using kelvari::store::DAray;
@@ -276,6 +284,42 @@ class MainWindowTest : public QObject {
     QCOMPARE(imported.ReadRecord(0)->Decode().subject, Gbk("问婚二"));
   }
 
+  // Another program holds the store (a long import, a reader paused by a
+  // pager): the window keeps painting and says that it waits, and the delete
+  // goes through once the store is free.
+  void aDeleteWaitingForTheStoreKeepsTheWindowAlive() {
+    CaseTree* tree = window_->tree();
+    tree->setCurrentIndex(Node(tree, {0, 0, 0}));
+    const int fd = ::open((dir_ / "Vantel.LCK").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::flock(fd, LOCK_EX), 0);
+    std::atomic<bool> released{false};
+    auto release = [&] {
+      if (!released.exchange(true)) ::flock(fd, LOCK_UN);
+    };
+    // Whatever happens in the window thread, the store is free after a while.
+    std::thread guard([&] {
+      for (int i = 0; i < 300 && !released; ++i) std::this_thread::sleep_for(10ms);
+      release();
+    });
+    bool deleting = false;
+    bool saw_note_while_deleting = false;
+    QTimer::singleShot(600, [&] {
+      auto* note = window_->findChild<QLabel*>(QStringLiteral("StoreWaitNote"));
+      saw_note_while_deleting = deleting && note != nullptr && note->isVisible();
+      release();
+    });
+    AnswerNextBox(QMessageBox::Ok);
+    deleting = true;
+    window_->command(MainWindow::Command::kDeleteCase)->trigger();
+    deleting = false;
+    guard.join();
+    ::close(fd);
+    QVERIFY(saw_note_while_deleting);
+    QCOMPARE(window_->store().Count(), size_t(3));
+    QVERIFY(!window_->findChild<QLabel*>(QStringLiteral("StoreWaitNote")));
+  }
+
   void deleteAskedAndCancelledChangesNothing() {
     CaseTree* tree = window_->tree();
     tree->setCurrentIndex(Node(tree, {0, 0, 0}));
@@ -338,11 +382,7 @@ class MainWindowTest : public QObject {
   void statisticsAppendToTheInformationBox() {
     window_->command(MainWindow::Command::kCountCases)->trigger();
     window_->command(MainWindow::Command::kCountCases)->trigger();
-    InformationBox* box = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (qstrcmp(w->metaObject()->className(), InformationBox::staticMetaObject.className()) == 0)
-        box = static_cast<InformationBox*>(w);
-    }
+    InformationBox* box = InformationBox::FindShared();
     QVERIFY(box);
     const QString text = box->text();
     QCOMPARE(text.count(QStringLiteral("卦例总数：4")), 2);

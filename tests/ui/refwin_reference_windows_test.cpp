@@ -86,8 +86,7 @@ class RefwinReferenceWindowsTest : public QObject {
     HexagramTextWindow* w = HexagramTextWindow::ShowFor(dir(), QStringLiteral("乾为天"), nullptr);
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->windowTitle(), QStringLiteral("卦辞窗口"));
-    QCOMPARE(QString::fromLatin1(w->metaObject()->className()),
-             QStringLiteral("HexagramTextWindow"));
+    QCOMPARE(HexagramTextWindow::FindOpen(), w);
     QCOMPARE(LabelOf(w), QStringLiteral("乾为天"));
     QCOMPARE(w->text(), QStringLiteral("乾：元亨利贞。\n初九：潜龙勿用。"));
     refwin_test::GrabIfAsked(w, QStringLiteral("refwin_gua_ci"));

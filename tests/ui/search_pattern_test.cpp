@@ -142,13 +142,8 @@ SearchProgressWindow* VisibleProgress() {
 }
 
 InformationBox* OpenInformationBox() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (qstrcmp(w->metaObject()->className(), InformationBox::staticMetaObject.className()) == 0 &&
-        w->isVisible()) {
-      return static_cast<InformationBox*>(w);
-    }
-  }
-  return nullptr;
+  InformationBox* box = InformationBox::FindShared();
+  return box != nullptr && box->isVisible() ? box : nullptr;
 }
 
 // What the editor is shown: the time window's date, hour and texts, and

@@ -19,9 +19,9 @@
 #include "editor/case_editor.h"
 #include "mainwin/case_results.h"
 #include "mainwin/case_search_panel.h"
-#include "mainwin/case_stats_window.h"
 #include "mainwin/case_tree.h"
 #include "mainwin/main_window.h"
+#include "mainwin/practice_statistics_window.h"
 #include "sixline/gua_tables.h"
 #include "store/case_store.h"
 
@@ -138,7 +138,7 @@ void GrabPracticeWindows(QApplication& app, const fs::path& seeded, const fs::pa
   w.grab().save(QString::fromStdString((out / "main-search.png").string()));
 
   w.command(MainWindow::Command::kCountCases)->trigger();
-  kelvari::mainwin::CaseStatsWindow* stats = w.statsWindow();
+  kelvari::mainwin::PracticeStatisticsWindow* stats = w.statisticsWindow();
   stats->resize(900, 700);
   stats->setCurrentDimension(kelvari::cases::Dimension::kMonth);
   stats->ShowBucket(kelvari::cases::Dimension::kMonth, 5);

@@ -1,5 +1,5 @@
-#ifndef KELVARI_MAINWIN_CASE_STATS_WINDOW_H_
-#define KELVARI_MAINWIN_CASE_STATS_WINDOW_H_
+#ifndef KELVARI_MAINWIN_PRACTICE_STATISTICS_WINDOW_H_
+#define KELVARI_MAINWIN_PRACTICE_STATISTICS_WINDOW_H_
 
 // The practice at a glance: one bar chart per dimension (month, year,
 // category, kind, main hexagram, ju, asker) over the cases of the store. A
@@ -18,11 +18,11 @@ namespace kelvari::mainwin {
 
 class CaseResultList;
 
-class CaseStatsWindow : public QWidget {
+class PracticeStatisticsWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit CaseStatsWindow(std::filesystem::path program_dir, QWidget* parent = nullptr);
+  explicit PracticeStatisticsWindow(std::filesystem::path program_dir, QWidget* parent = nullptr);
 
   // Counts the store again and redraws every chart.
   void Refresh();
@@ -59,4 +59,4 @@ class CaseStatsWindow : public QWidget {
 
 }  // namespace kelvari::mainwin
 
-#endif  // KELVARI_MAINWIN_CASE_STATS_WINDOW_H_
+#endif  // KELVARI_MAINWIN_PRACTICE_STATISTICS_WINDOW_H_

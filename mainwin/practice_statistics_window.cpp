@@ -1,4 +1,4 @@
-#include "mainwin/case_stats_window.h"
+#include "mainwin/practice_statistics_window.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>
@@ -78,7 +78,8 @@ QDateTime MonthMiddle(const std::string& key) {
 
 }  // namespace
 
-CaseStatsWindow::CaseStatsWindow(std::filesystem::path program_dir, QWidget* parent)
+PracticeStatisticsWindow::PracticeStatisticsWindow(std::filesystem::path program_dir,
+                                                   QWidget* parent)
     : QWidget(parent, Qt::Window), program_dir_(std::move(program_dir)) {
   setObjectName(QStringLiteral("CaseStats"));
   setWindowTitle(QStringLiteral("卦例统计"));
@@ -117,13 +118,15 @@ CaseStatsWindow::CaseStatsWindow(std::filesystem::path program_dir, QWidget* par
   layout->addWidget(split, 1);
   layout->addLayout(buttons);
 
-  connect(png, &QPushButton::clicked, this, ui::Guarded(this, &CaseStatsWindow::ChoosePngFile));
-  connect(csv, &QPushButton::clicked, this, ui::Guarded(this, &CaseStatsWindow::ChooseCsvFile));
+  connect(png, &QPushButton::clicked, this,
+          ui::Guarded(this, &PracticeStatisticsWindow::ChoosePngFile));
+  connect(csv, &QPushButton::clicked, this,
+          ui::Guarded(this, &PracticeStatisticsWindow::ChooseCsvFile));
   connect(close, &QPushButton::clicked, this, &QWidget::close);
-  connect(results_, &CaseResultList::caseChosen, this, &CaseStatsWindow::caseChosen);
+  connect(results_, &CaseResultList::caseChosen, this, &PracticeStatisticsWindow::caseChosen);
 }
 
-void CaseStatsWindow::Refresh() {
+void PracticeStatisticsWindow::Refresh() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
     store::CaseStore store(program_dir_);
@@ -153,7 +156,7 @@ void CaseStatsWindow::Refresh() {
   QApplication::restoreOverrideCursor();
 }
 
-QWidget* CaseStatsWindow::ChartOf(Dimension d) {
+QWidget* PracticeStatisticsWindow::ChartOf(Dimension d) {
   const std::vector<Bucket> buckets = ShownBuckets(stats_, d);
   if (d == Dimension::kMonth && buckets.size() > kMaxMonthBars) return MonthLineOf(buckets);
   auto* set = new QBarSet(QStringLiteral("卦例数"));
@@ -207,7 +210,7 @@ QWidget* CaseStatsWindow::ChartOf(Dimension d) {
 
 // Many months: a line over a time axis, a point per month; a click picks the
 // month nearest to it.
-QWidget* CaseStatsWindow::MonthLineOf(const std::vector<Bucket>& buckets) {
+QWidget* PracticeStatisticsWindow::MonthLineOf(const std::vector<Bucket>& buckets) {
   auto* line = new QLineSeries;
   auto* points = new QScatterSeries;
   points->setMarkerSize(buckets.size() <= 240 ? 6 : 3);
@@ -257,15 +260,15 @@ QWidget* CaseStatsWindow::MonthLineOf(const std::vector<Bucket>& buckets) {
   return view;
 }
 
-cases::Dimension CaseStatsWindow::currentDimension() const {
+cases::Dimension PracticeStatisticsWindow::currentDimension() const {
   return static_cast<Dimension>(std::max(0, tabs_->currentIndex()));
 }
 
-void CaseStatsWindow::setCurrentDimension(Dimension d) {
+void PracticeStatisticsWindow::setCurrentDimension(Dimension d) {
   tabs_->setCurrentIndex(static_cast<int>(d));
 }
 
-void CaseStatsWindow::ShowBucket(Dimension d, int index) {
+void PracticeStatisticsWindow::ShowBucket(Dimension d, int index) {
   const std::vector<Bucket> buckets = ShownBuckets(stats_, d);
   if (index < 0 || static_cast<size_t>(index) >= buckets.size()) return;
   const Bucket& b = buckets[static_cast<size_t>(index)];
@@ -295,7 +298,7 @@ void CaseStatsWindow::ShowBucket(Dimension d, int index) {
   QApplication::restoreOverrideCursor();
 }
 
-bool CaseStatsWindow::ExportPng(const QString& file) {
+bool PracticeStatisticsWindow::ExportPng(const QString& file) {
   QWidget* view = tabs_->currentWidget();
   if (view == nullptr) return false;
   // The writer, unlike QPixmap::save, says why a file could not be written.
@@ -308,7 +311,7 @@ bool CaseStatsWindow::ExportPng(const QString& file) {
   return true;
 }
 
-bool CaseStatsWindow::ExportCsv(const QString& file) {
+bool PracticeStatisticsWindow::ExportCsv(const QString& file) {
   const Dimension d = currentDimension();
   const QByteArray utf8 = "\xEF\xBB\xBF" + ui::FromGbk(cases::BucketsCsv(d, stats_.Of(d))).toUtf8();
   QSaveFile out(file);
@@ -320,7 +323,7 @@ bool CaseStatsWindow::ExportCsv(const QString& file) {
   return true;
 }
 
-void CaseStatsWindow::ChoosePngFile() {
+void PracticeStatisticsWindow::ChoosePngFile() {
   const QString file =
       QFileDialog::getSaveFileName(this, QStringLiteral("导出图片"),
                                    tabs_->tabText(tabs_->currentIndex()) + QStringLiteral(".png"),
@@ -328,7 +331,7 @@ void CaseStatsWindow::ChoosePngFile() {
   if (!file.isEmpty()) ExportPng(file);
 }
 
-void CaseStatsWindow::ChooseCsvFile() {
+void PracticeStatisticsWindow::ChooseCsvFile() {
   const QString file =
       QFileDialog::getSaveFileName(this, QStringLiteral("导出CSV"),
                                    tabs_->tabText(tabs_->currentIndex()) + QStringLiteral(".csv"),

@@ -1,5 +1,5 @@
 // The statistics window: its charts' numbers, a bar's cases, the exports.
-#include "mainwin/case_stats_window.h"
+#include "mainwin/practice_statistics_window.h"
 
 #include <QAbstractBarSeries>
 #include <QBarSet>
@@ -20,7 +20,7 @@
 namespace fs = std::filesystem;
 using kelvari::cases::Dimension;
 using kelvari::encoding::Gbk;
-using kelvari::mainwin::CaseStatsWindow;
+using kelvari::mainwin::PracticeStatisticsWindow;
 using kelvari::store::CaseIndexRecord;
 using kelvari::store::DAray;
 
@@ -39,7 +39,7 @@ DAray Record(const char* time, const char* category, const char* subject, int ki
   return DAray(r);
 }
 
-QBarSet* BarsOf(CaseStatsWindow* w, Dimension d) {
+QBarSet* BarsOf(PracticeStatisticsWindow* w, Dimension d) {
   auto* view = w->findChild<QChartView*>(
       QStringLiteral("Chart_") + QString::fromUtf8(kelvari::cases::DimensionName(d).data()));
   if (!view || view->chart()->series().isEmpty()) return nullptr;
@@ -49,7 +49,7 @@ QBarSet* BarsOf(CaseStatsWindow* w, Dimension d) {
 
 }  // namespace
 
-class CaseStatsWindowTest : public QObject {
+class PracticeStatisticsWindowTest : public QObject {
   Q_OBJECT
 
  private:
@@ -76,7 +76,7 @@ class CaseStatsWindowTest : public QObject {
 
   void theStatisticsCommandOpensTheChartsBesideTheThreeLines() {
     window_->command(MainWindow::Command::kCountCases)->trigger();
-    CaseStatsWindow* w = window_->statsWindow();
+    PracticeStatisticsWindow* w = window_->statisticsWindow();
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->statistics().total, size_t(3));
     // The year chart has a bar per year from the first to the last.
@@ -96,7 +96,7 @@ class CaseStatsWindowTest : public QObject {
 
   void aBarListsItsCasesAndAChosenOneIsShown() {
     window_->command(MainWindow::Command::kCountCases)->trigger();
-    CaseStatsWindow* w = window_->statsWindow();
+    PracticeStatisticsWindow* w = window_->statisticsWindow();
     QBarSet* categories = BarsOf(w, Dimension::kCategory);
     emit categories->clicked(1);  // 求财
     auto* rows = w->results()->results();
@@ -113,7 +113,7 @@ class CaseStatsWindowTest : public QObject {
 
   void exportsThePictureAndTheNumbers() {
     window_->command(MainWindow::Command::kCountCases)->trigger();
-    CaseStatsWindow* w = window_->statsWindow();
+    PracticeStatisticsWindow* w = window_->statisticsWindow();
     w->setCurrentDimension(Dimension::kJu);
     const QString png = QString::fromStdString((dir_ / "ju.png").string());
     const QString csv = QString::fromStdString((dir_ / "ju.csv").string());
@@ -132,7 +132,7 @@ class CaseStatsWindowTest : public QObject {
   // the file and the reason, nothing is written, and the window goes on.
   void anExportThatCannotBeWrittenSaysWhy() {
     window_->command(MainWindow::Command::kCountCases)->trigger();
-    CaseStatsWindow* w = window_->statsWindow();
+    PracticeStatisticsWindow* w = window_->statisticsWindow();
     const fs::path missing = dir_ / "no-such-dir";
     for (const char* name : {"ju.png", "ju.csv"}) {
       const QString file = QString::fromStdString((missing / name).string());
@@ -158,5 +158,5 @@ class CaseStatsWindowTest : public QObject {
   }
 };
 
-QTEST_MAIN(CaseStatsWindowTest)
-#include "case_stats_window_test.moc"
+QTEST_MAIN(PracticeStatisticsWindowTest)
+#include "practice_statistics_window_test.moc"

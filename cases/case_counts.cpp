@@ -1,8 +1,8 @@
-#include "cases/case_statistics.h"
+#include "cases/case_counts.h"
 
 namespace kelvari::cases {
 
-std::vector<std::string> StatisticsLines(const CaseCounts& c) {
+std::vector<std::string> CaseCountLines(const CaseCounts& c) {
   return {"卦例总数：" + std::to_string(c.total), "六爻卦例总数：" + std::to_string(c.six_line),
           "奇门卦例总数：" + std::to_string(c.qimen)};
 }

@@ -1,5 +1,5 @@
-#ifndef KELVARI_CASES_CASE_STATISTICS_H_
-#define KELVARI_CASES_CASE_STATISTICS_H_
+#ifndef KELVARI_CASES_CASE_COUNTS_H_
+#define KELVARI_CASES_CASE_COUNTS_H_
 
 #include <string>
 #include <vector>
@@ -19,8 +19,8 @@ struct CaseCounts {
 };
 
 // The three lines appended to the information box (code page 936).
-std::vector<std::string> StatisticsLines(const CaseCounts& counts);
+std::vector<std::string> CaseCountLines(const CaseCounts& counts);
 
 }  // namespace kelvari::cases
 
-#endif  // KELVARI_CASES_CASE_STATISTICS_H_
+#endif  // KELVARI_CASES_CASE_COUNTS_H_
