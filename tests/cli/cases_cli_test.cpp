@@ -148,7 +148,12 @@ TEST_F(CasesCliTest, ErrorsExitWithStatusTwoAndChangeNothing) {
       {{"show", "0"}, "no case 0"},
       {{"show", "x"}, "no case x"},
       {{"export", "9", (box_.root() / "x.TSD").string()}, "no case 9"},
-      {{"export", "1", (box_.root() / "a-file" / "x.TSD").string()}, "file error"},
+      {{"export", "1", (box_.root() / "a-file" / "x.TSD").string()},
+       "file error: cannot write " + (box_.root() / "a-file" / "x.TSD").string() +
+           ": Not a directory"},
+      {{"export", "1", (box_.root() / "no-dir" / "x.TSD").string()},
+       "cannot write " + (box_.root() / "no-dir" / "x.TSD").string() +
+           ": No such file or directory"},
       {{"list", "extra"}, "usage: list"},
   };
   for (const auto& c : kCases) {
