@@ -21,8 +21,6 @@ std::string SaveRefusalMessage(SaveRefusal refusal) {
 
 std::string CastFailedMessage() { return "这次起卦没有得出卦象，卦象仍是原来的，未作改动！"; }
 
-std::string MessageCaption() { return "信息框"; }
-
 std::string LeaveQuestion() { return "真的退出吗？"; }
 
 std::string CaseGoneMessage() {

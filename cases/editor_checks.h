@@ -5,7 +5,7 @@
 #include <string>
 
 // The case editor's checks before a save and the texts of its message boxes
-// (all in code page 936, every box captioned MessageCaption()).
+// (all in code page 936).
 namespace kelvari::cases {
 
 enum class SaveRefusal {
@@ -24,8 +24,6 @@ std::string SaveRefusalMessage(SaveRefusal refusal);
 // A casting that selected no hexagram: the chart shown is left as it was.
 std::string CastFailedMessage();
 
-// "信息框".
-std::string MessageCaption();
 // Leaving with a changed text: "真的退出吗？" (OK and Cancel).
 std::string LeaveQuestion();
 // Editing a case that the store no longer holds as the main window shows it
