@@ -1,10 +1,15 @@
 // reftext, reftext-save, guaci, palace, password, settings: the reference
 // texts, the startup password and the display settings from the command line,
 // through the same files and code as the desktop program.
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
 #include "almanac/conventions.h"
+#include "base/encoding.h"
 #include "base/gbk.h"
 #include "base/lines.h"
 #include "cli/command.h"
@@ -94,14 +99,72 @@ int RunGuaCi(const Args& args) {
 int RunPalace(const Args& args) {
   const auto& pos = args.positional();
   if (pos.size() != 2) throw UsageError(args.Usage());
-  return PrintLines(args, refdata::FindPalaceTopic(ProgramDir(), pos[0], pos[1]));
+  const auto lines = refdata::FindPalaceTopic(ProgramDir(), pos[0], pos[1]);
+  if (!args.json()) return PrintLines(args, lines);
+  // One object whether or not there is a note, so that a script reads one
+  // shape: the note's lines, empty when there is none.
+  std::vector<std::string> items;
+  for (const std::string& l : lines.value_or(std::vector<std::string>{})) {
+    items.push_back(JsonString(l));
+  }
+  JsonObject o;
+  o.Str("palace", pos[0]).Str("topic", pos[1]).Bool("found", lines.has_value());
+  o.Raw("lines", JsonArray(items));
+  std::printf("%s\n", o.Build().c_str());
+  return lines ? 0 : 1;
 }
 
-// A password line from stdin; the dialog's limit of eight characters holds
-// here too, so that a password set here can be typed there.
-std::string ReadPasswordLine() {
+// The terminal's settings while a password is typed, put back however the
+// reading ends (an interrupt too), so that the shell does not stay blind.
+struct termios saved_terminal;
+volatile sig_atomic_t echo_is_off = 0;
+
+void RestoreEcho() {
+  if (echo_is_off) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_terminal);
+  echo_is_off = 0;
+}
+
+void RestoreEchoAndDie(int signal_number) {
+  RestoreEcho();
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+// Reading from a terminal: the prompt goes to stderr (stdout may be a pipe
+// the script reads), and what is typed is not shown.
+class HiddenInput {
+ public:
+  explicit HiddenInput(const char* gbk_prompt) {
+    if (::isatty(STDIN_FILENO) == 0) return;
+    const std::string prompt = encoding::GbkToUtf8(gbk_prompt);
+    std::fputs(prompt.c_str(), stderr);
+    std::fflush(stderr);
+    if (::tcgetattr(STDIN_FILENO, &saved_terminal) != 0) return;
+    struct termios quiet = saved_terminal;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    quiet.c_lflag |= ECHONL;
+    std::signal(SIGINT, RestoreEchoAndDie);
+    std::signal(SIGTERM, RestoreEchoAndDie);
+    std::signal(SIGHUP, RestoreEchoAndDie);
+    echo_is_off = 1;
+    if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) != 0) echo_is_off = 0;
+  }
+  ~HiddenInput() { RestoreEcho(); }
+  HiddenInput(const HiddenInput&) = delete;
+  HiddenInput& operator=(const HiddenInput&) = delete;
+};
+
+// A password line from the terminal (asked for, not shown) or from stdin;
+// the dialog's limit of eight characters holds here too, so that a password
+// set here can be typed there.
+std::string ReadPasswordLine(const char* gbk_prompt) {
   std::string l;
-  if (!std::getline(std::cin, l)) throw UsageError("a password line was expected on stdin");
+  bool read;
+  {
+    HiddenInput hidden(gbk_prompt);
+    read = static_cast<bool>(std::getline(std::cin, l));
+  }
+  if (!read) throw UsageError("a password line was expected on stdin");
   if (!l.empty() && l.back() == '\r') l.pop_back();
   std::string gbk = FromUtf8(l);
   size_t chars = 0;
@@ -131,7 +194,7 @@ int RunPassword(const Args& args) {
     throw UsageError("unknown password action");
   // Changing a password asks for the old one first, as the options dialog does.
   if (!stored.empty() || what == "check") {
-    if (!refdata::PasswordMatches(stored, ReadPasswordLine())) {
+    if (!refdata::PasswordMatches(stored, ReadPasswordLine("运行密码: "))) {
       PrintErr("密码不对！");
       return 1;
     }
@@ -141,8 +204,8 @@ int RunPassword(const Args& args) {
     refdata::ClearPassword(win);
     return 0;
   }
-  const std::string password = ReadPasswordLine();
-  const std::string repeated = ReadPasswordLine();
+  const std::string password = ReadPasswordLine("新的运行密码: ");
+  const std::string repeated = ReadPasswordLine("再输入一次: ");
   if (!refdata::ConfirmNewPassword(win, password, repeated)) {
     PrintErr("两次输入的密码不同，密码未改变");
     return 1;

@@ -30,6 +30,7 @@
 #include "pictures/pictures.h"
 #include "qimen/plate.h"
 #include "qimen/ui/pattern_search.h"
+#include "qimen/ui/qimen_panel.h"
 #include "refdata/categories.h"
 #include "refdata/hints.h"
 #include "refdata/keyed_text.h"
@@ -42,13 +43,12 @@
 #include "sixline/ui/computer_coins.h"
 #include "sixline/ui/hand_coins.h"
 #include "sixline/ui/rule_casting.h"
+#include "sixline/ui/sixline_panels.h"
 #include "sixline/ui/two_number_casting.h"
 #include "store/ui/moved_bytes_notice.h"
 #include "store/ui/store_wait.h"
 #include "widgets/chart_widgets.h"
 #include "widgets/information_box.h"
-#include "widgets/qimen_panel.h"
-#include "widgets/sixline_panels.h"
 
 namespace cases = kelvari::cases;
 namespace editor = kelvari::editor;
@@ -278,10 +278,11 @@ void CaseEditor::BuildHeader() {
   row->addWidget(BuildFields(header));
   row->addWidget(BuildKindStrip(header));
 
-  const kelvari::widgets::SixLineLook six_look = kelvari::widgets::SixLineLook::Editor();
-  traditional_panel_ = new kelvari::widgets::TraditionalPanel(six_look, header);
-  modern_panel_ = new kelvari::widgets::ModernPanel(six_look, header);
-  qimen_panel_ = new kelvari::widgets::QimenPanel(kelvari::widgets::PlateLook::Editor(), header);
+  const kelvari::sixline::ui::SixLineLook six_look = kelvari::sixline::ui::SixLineLook::Editor();
+  traditional_panel_ = new kelvari::sixline::ui::TraditionalPanel(six_look, header);
+  modern_panel_ = new kelvari::sixline::ui::ModernPanel(six_look, header);
+  qimen_panel_ =
+      new kelvari::qimen::ui::QimenPanel(kelvari::qimen::ui::PlateLook::Editor(), header);
   for (auto* panel : {static_cast<QWidget*>(traditional_panel_),
                       static_cast<QWidget*>(modern_panel_), static_cast<QWidget*>(qimen_panel_)}) {
     row->addWidget(panel, 1);
@@ -296,19 +297,20 @@ void CaseEditor::BuildHeader() {
   qimen_panel_->SetPairLookup([dir](std::string_view upper, std::string_view lower) {
     return kelvari::refdata::FindPairText(dir, upper, lower);
   });
-  connect(traditional_panel_, &kelvari::widgets::TraditionalPanel::lineClicked, this,
+  connect(traditional_panel_, &kelvari::sixline::ui::TraditionalPanel::lineClicked, this,
           &CaseEditor::ToggleLine);
-  connect(modern_panel_, &kelvari::widgets::ModernPanel::lineClicked, this,
+  connect(modern_panel_, &kelvari::sixline::ui::ModernPanel::lineClicked, this,
           &CaseEditor::ToggleLine);
   auto name_clicked = kelvari::ui::Guarded(this, &CaseEditor::NameClicked);
-  connect(traditional_panel_, &kelvari::widgets::TraditionalPanel::hexagramNameClicked, this,
+  connect(traditional_panel_, &kelvari::sixline::ui::TraditionalPanel::hexagramNameClicked, this,
           name_clicked);
-  connect(modern_panel_, &kelvari::widgets::ModernPanel::hexagramNameClicked, this, name_clicked);
-  connect(qimen_panel_, &kelvari::widgets::QimenPanel::informationText, this,
+  connect(modern_panel_, &kelvari::sixline::ui::ModernPanel::hexagramNameClicked, this,
+          name_clicked);
+  connect(qimen_panel_, &kelvari::qimen::ui::QimenPanel::informationText, this,
           kelvari::ui::Guarded(this, &CaseEditor::ShowInformation));
-  connect(qimen_panel_, &kelvari::widgets::QimenPanel::palaceNotesRequested, this,
+  connect(qimen_panel_, &kelvari::qimen::ui::QimenPanel::palaceNotesRequested, this,
           kelvari::ui::Guarded(this, &CaseEditor::ShowPalaceNotes));
-  connect(qimen_panel_, &kelvari::widgets::QimenPanel::chooserChosen, this,
+  connect(qimen_panel_, &kelvari::qimen::ui::QimenPanel::chooserChosen, this,
           kelvari::ui::Guarded(this, &CaseEditor::JuChosen));
   static_cast<QVBoxLayout*>(layout())->addWidget(header);
 }
