@@ -15,10 +15,9 @@ void ShowWarning(QWidget* parent, const QString& text) {
 }
 
 bool AskOkCancel(QWidget* parent, const QString& text, bool cancel_first) {
-  return QMessageBox::question(parent, MessageCaption(), text,
-                               QMessageBox::Ok | QMessageBox::Cancel,
-                               cancel_first ? QMessageBox::Cancel : QMessageBox::Ok) ==
-         QMessageBox::Ok;
+  return QMessageBox::question(
+             parent, MessageCaption(), text, QMessageBox::Ok | QMessageBox::Cancel,
+             cancel_first ? QMessageBox::Cancel : QMessageBox::Ok) == QMessageBox::Ok;
 }
 
 }  // namespace kelvari::ui
