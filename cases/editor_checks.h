@@ -24,6 +24,12 @@ std::string SaveRefusalMessage(SaveRefusal refusal);
 // A casting that selected no hexagram: the chart shown is left as it was.
 std::string CastFailedMessage();
 
+// The prompts of the asker, interpreter and subject boxes: shown in an empty
+// box and never stored (a case that older versions stored with a prompt as
+// its text reads as an empty box).
+std::string AskerPrompt();
+std::string InterpreterPrompt();
+std::string SubjectPrompt();
 // Leaving with a changed text: "真的退出吗？" (OK and Cancel).
 std::string LeaveQuestion();
 // Editing a case that the store no longer holds as the main window shows it
