@@ -11,9 +11,9 @@
 #include "base/ui/qt_text.h"
 #include "base/ui/top_level.h"
 #include "base/ui/unsaved_question.h"
-#include "refdata/ini_profile.h"
-#include "refdata/note_menu.h"
-#include "refdata/settings.h"
+#include "userdata/ini_profile.h"
+#include "userdata/note_menu.h"
+#include "userdata/settings.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ constexpr const char* kPlaceSection = "TFMsgDlg";
 constexpr const char* kPlaceKey = "Geometry";
 const QString kTitle = QStringLiteral("信息框");
 
-kelvari::refdata::IniProfile PlaceFile() {
-  return kelvari::refdata::IniProfile(kelvari::ConfigDir() / kelvari::refdata::kLayoutFileName);
+kelvari::userdata::IniProfile PlaceFile() {
+  return kelvari::userdata::IniProfile(kelvari::ConfigDir() / kelvari::userdata::kLayoutFileName);
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ InformationBox* InformationBox::ShowShared(const std::filesystem::path& program_
   auto* box = new InformationBox(program_dir, parent);
   box->remembers_place_ = true;
   try {
-    const kelvari::refdata::IniDocument doc = PlaceFile().Load();
+    const kelvari::userdata::IniDocument doc = PlaceFile().Load();
     if (auto v = doc.Get(kPlaceSection, kPlaceKey)) {
       box->restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(*v)));
     }
@@ -94,8 +94,9 @@ void InformationBox::hideEvent(QHideEvent* event) {
   if (!remembers_place_) return;
   const std::string place = saveGeometry().toBase64().toStdString();
   try {
-    PlaceFile().Update(
-        [&place](kelvari::refdata::IniDocument& doc) { doc.Set(kPlaceSection, kPlaceKey, place); });
+    PlaceFile().Update([&place](kelvari::userdata::IniDocument& doc) {
+      doc.Set(kPlaceSection, kPlaceKey, place);
+    });
   } catch (const std::exception&) {
     // A place that cannot be stored is not worth a message.
   }
@@ -147,7 +148,7 @@ bool InformationBox::Save() {
         kelvari::ui::ToGbkForField(memo_->toPlainText(), windowTitle(), this);
     if (!bytes) return;
     // An empty text is a note without lines, not one empty line.
-    kelvari::refdata::SaveNoteText(program_dir_, tag_, kelvari::lines::SplitBoxList(*bytes));
+    kelvari::userdata::SaveNoteText(program_dir_, tag_, kelvari::lines::SplitBoxList(*bytes));
     memo_->document()->setModified(false);
     setEditable(false);
     saved = true;
