@@ -8,6 +8,7 @@
 #include "base/io_error.h"
 #include "base/version_text.h"
 #include "cli/command.h"
+#include "store/case_store.h"
 
 namespace {
 
@@ -48,6 +49,12 @@ int main(int argc, char** argv) {
   }
   const std::string name = args[0];
   args.erase(args.begin());
+  // Said once, whichever command meets the store in that state first.
+  kelvari::store::SetDamageReporter([&name](const std::filesystem::path& journal) {
+    std::fprintf(
+        stderr, "kelvari-cli %s: %s\n", name.c_str(),
+        kelvari::cli::VisibleControls(kelvari::store::DamagedStoreMessage(journal), true).c_str());
+  });
   for (const auto& c : kelvari::cli::Commands()) {
     if (c.name != name) continue;
     for (const std::string& a : args) {

@@ -32,6 +32,7 @@
 #include "refdata/ui/palace_notes_window.h"
 #include "refdata/ui/setup_dlg.h"
 #include "sixline/ui/choose_hexagram.h"
+#include "store/ui/moved_bytes_notice.h"
 #include "viewer/ui/big_text.h"
 #include "widgets/msg_dlg.h"
 
@@ -226,6 +227,10 @@ void TForm1::CreateCentralArea() {
   std::error_code ec;
   std::filesystem::create_directories(program_dir_ / "DAT", ec);
   tree_->Load(store_.LoadRecords());
+  // Said once the window is up: the cases can be read, not changed.
+  QTimer::singleShot(0, this, [this] {
+    kelvari::ui::RunCommand(this, [this] { kelvari::store::ui::TellDamagedStore(store_, this); });
+  });
 }
 
 void TForm1::Wake() {

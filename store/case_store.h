@@ -57,6 +57,7 @@
 #include <vector>
 
 #include "base/env.h"
+#include "base/io_error.h"
 #include "store/index_record.h"
 #include "store/record_array.h"
 
@@ -73,6 +74,26 @@ inline constexpr std::string_view kLockFileName = "Vantel.LCK";
 inline constexpr std::string_view kIndexTempName = "Vantel.IX~";
 inline constexpr std::string_view kContentTempName = "Vantel.DA~";
 inline constexpr std::string_view kRecoveredFileName = "Vantel-recovered.TXT";
+// Where an undo journal that cannot be trusted is kept ("Vantel-damaged-2.JNL"
+// and so on when that name is taken).
+inline constexpr std::string_view kDamagedJournalName = "Vantel-damaged.JNL";
+bool IsDamagedJournalName(std::string_view name);
+
+// Thrown by every changing call while the store holds a damaged journal.
+class StoreDamaged : public IoError {
+ public:
+  using IoError::IoError;
+};
+
+// What happened and what to do, in plain words, naming the kept journal:
+// in English for the command line, and in code page 936 for the windows.
+std::string DamagedStoreMessage(const std::filesystem::path& journal);
+std::string DamagedStoreText();
+
+// Called once per process, the first time a call on any store finds it
+// refusing changes, with the kept journal: for a program whose only place to
+// say so is its error output (the command line). Nothing is called when unset.
+void SetDamageReporter(std::function<void(const std::filesystem::path& journal)> report);
 
 class CaseStore {
  public:
@@ -173,6 +194,16 @@ class CaseStore {
   };
   std::optional<MovedBytes> TakeMovedBytes();
 
+  // An interrupted replace or delete whose journal cannot be trusted (damaged
+  // after it had begun to change the store files, or unreadable) leaves the
+  // journal under kDamagedJournalName and the store refusing every change
+  // (StoreDamaged) until Repair; reading still works. The kept journal, when
+  // there is one (found without taking the lock).
+  std::optional<std::filesystem::path> DamagedJournal();
+  // True once per CaseStore while the store is in that state, for the caller
+  // that says so once.
+  bool TakeDamageNotice();
+
   // ---- The editor's scratch file
 
   // Temp.DAT in the store's directory (an existing file of that name in
@@ -217,11 +248,15 @@ class CaseStore {
                                   std::optional<size_t> at);
   std::optional<DAray> Rewrite(const Matcher& is_target, std::optional<size_t> at,
                                const DAray* replacement, const Text* text);
-  void UndoEdit(File& journal, const Paths& p);
+  void UndoEdit(std::unique_ptr<File> journal, const Paths& p);
+  void SetJournalAside();
+  void RefuseIfDamaged();
+  std::unique_ptr<File> CreateJournal();
 
   std::filesystem::path dir_;
   Env& env_;
   std::optional<MovedBytes> moved_;
+  bool damage_told_ = false;
   // Names resolved by listing the directory (nothing: not there).
   std::map<std::string, std::optional<std::filesystem::path>> listed_;
 };
