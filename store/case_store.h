@@ -204,6 +204,49 @@ class CaseStore {
   // that says so once.
   bool TakeDamageNotice();
 
+  // ---- Checking and repairing (store_repair.cpp)
+
+  struct Report {
+    size_t records = 0;
+    std::optional<uint64_t> index_size;    // nothing: missing
+    std::optional<uint64_t> content_size;  // nothing: missing
+    uint64_t torn_record_bytes = 0;        // a partial record at the end of the index
+    // Empty when the texts lie back to back in record order and the content
+    // file ends with the last one; else the first thing that does not.
+    std::string contiguity;
+    uint64_t uncovered_bytes = 0;  // at the end of the content file, no record's
+    // The kept journal of an interrupted edit, and what it still allows.
+    std::optional<std::filesystem::path> damaged_journal;
+    bool journal_head_intact = false;
+    size_t journal_ranges = 0;
+    size_t journal_ranges_intact = 0;  // old bytes all there, or the range unchanged
+    // Files and folders the store has set aside (recovered texts, an older
+    // version's backup, the copies of earlier repairs), with their sizes.
+    std::vector<std::pair<std::filesystem::path, uint64_t>> set_aside;
+  };
+  // The store's state, after the usual recovery; changes nothing else.
+  Report Check();
+
+  struct Repair {
+    bool changed = false;          // false: nothing to repair
+    std::filesystem::path folder;  // where the copies went (Vantel-repair-...)
+    size_t journal_ranges = 0;
+    size_t journal_ranges_restored = 0;
+    size_t cases_kept = 0;
+    size_t cases_set_aside = 0;
+    uint64_t bytes_set_aside = 0;
+  };
+  // Brings the store back to a state it can be changed in again, deleting no
+  // byte: the index, the content file and the kept journal are first copied
+  // (the journal moved) into a new folder Vantel-repair-<time> beside them;
+  // then the journal's intact ranges are written back (and the old sizes, for
+  // a file whose every range came back); then the cases are kept from the
+  // first on as long as their records and texts are in order and lie before
+  // anything the journal could not restore, and the records and texts after
+  // them go into that folder too (rest.IDX, rest.DAT), so that the store is
+  // whole again. Nothing changes when the store is whole and holds no journal.
+  Repair RepairStore();
+
   // ---- The editor's scratch file
 
   // Temp.DAT in the store's directory (an existing file of that name in
@@ -249,6 +292,9 @@ class CaseStore {
   std::optional<DAray> Rewrite(const Matcher& is_target, std::optional<size_t> at,
                                const DAray* replacement, const Text* text);
   void UndoEdit(std::unique_ptr<File> journal, const Paths& p);
+  std::filesystem::path NewRepairFolder();
+  void CopyAside(const std::filesystem::path& from, const std::filesystem::path& to, uint64_t at,
+                 uint64_t count);
   void SetJournalAside();
   void RefuseIfDamaged();
   std::unique_ptr<File> CreateJournal();

@@ -267,6 +267,7 @@ std::vector<uint64_t> UndoJournalWriter::Write(File& index, File& content) {
   UndoChecksum head_sum;
   head_sum.Add(std::string_view(head).substr(0, head.size() - 8));
   Put64(head.data() + head.size() - 8, head_sum.Value());
+  head += head;  // the copy, should a bit of the first one flip
   out_.WriteAt(0, head);
 
   UndoChecksum whole;
@@ -302,13 +303,31 @@ UndoJournalState ReadUndoJournal(File& journal) {
   const std::string_view magic(fixed, kUndoMagic.size());
   if (magic == kUndoMagicV1) return ReadEarlierVersion(journal, size);
   if (magic != kUndoMagic) return st;
-  const uint32_t n = DecodeFixed32(fixed + 4);
-  if (n > kUndoMaxSections || size < HeadSize(n)) return st;
-  std::string head(HeadSize(n), '\0');
-  if (journal.ReadAt(0, head.data(), head.size()) != head.size()) return st;
-  UndoChecksum head_sum;
-  head_sum.Add(std::string_view(head).substr(0, head.size() - 8));
-  if (head_sum.Value() != Get64(head.data() + head.size() - 8)) return st;
+  // The first copy of the head that verifies; the second lies right after
+  // the first, whose size its own section count gives.
+  std::string head;
+  uint32_t n = 0;
+  const auto verifies_at = [&](uint64_t at, uint32_t count) {
+    if (count > kUndoMaxSections || size < at + HeadSize(count)) return false;
+    std::string h(HeadSize(count), '\0');
+    if (journal.ReadAt(at, h.data(), h.size()) != h.size()) return false;
+    if (std::string_view(h).substr(0, kUndoMagic.size()) != kUndoMagic ||
+        DecodeFixed32(h.data() + 4) != count) {
+      return false;
+    }
+    UndoChecksum sum;
+    sum.Add(std::string_view(h).substr(0, h.size() - 8));
+    if (sum.Value() != Get64(h.data() + h.size() - 8)) return false;
+    head = std::move(h);
+    n = count;
+    return true;
+  };
+  if (!verifies_at(0, DecodeFixed32(fixed + 4))) {
+    bool found = false;
+    for (uint32_t count = 0; count <= kUndoMaxSections && !found; ++count)
+      found = verifies_at(HeadSize(count), count);
+    if (!found) return st;
+  }
   std::vector<UndoSection> sections;
   for (uint32_t i = 0; i < n; ++i) {
     const char* d = head.data() + kFixedHeadSize + i * kDescriptorSize;
@@ -333,9 +352,11 @@ UndoJournalState ReadUndoJournal(File& journal) {
 
   // Every payload is checked on its own, the whole journal as one.
   UndoChecksum whole;
-  whole.Add(head);
-  bool all_there = true;
-  uint64_t at = head.size();
+  std::string both(2 * head.size(), '\0');
+  both.resize(journal.ReadAt(0, both.data(), both.size()));
+  whole.Add(both);
+  bool all_there = both.size() == 2 * head.size();
+  uint64_t at = 2 * head.size();
   std::string buf;
   for (const UndoSection& s : sections) {
     st.payload_at.push_back(at);
@@ -382,7 +403,7 @@ bool IsTornHead(File& journal, std::optional<uint64_t> index_size,
   if (std::string_view(b, m) != kUndoMagic.substr(0, m)) return false;
   if (got < 8) return true;
   const uint32_t n = DecodeFixed32(b + 4);
-  if (n > kUndoMaxSections || size >= HeadSize(n)) return false;
+  if (n > kUndoMaxSections || size >= 2 * HeadSize(n)) return false;
   const auto agrees = [&](size_t at, std::optional<uint64_t> now) {
     return got < at + 8 || (now && Get64(b + at) == *now);
   };

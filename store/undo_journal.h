@@ -11,8 +11,8 @@
 // changes, the old offset fields of the later records, 4 bytes each.
 //
 // The journal begins with a head that describes every range and carries the
-// checksum of its old bytes; the head is written, in one write, before any of
-// the old bytes. So whatever happens to the rest of the journal, a head that
+// checksum of its old bytes; the head and a copy of it are written, in one
+// write, before any of the old bytes. So whatever happens to the rest of the journal, a head that
 // verifies tells whether the store files still are as they were before the
 // operation (their sizes and the checksums of those ranges): a journal torn
 // before the store was touched is then told from one damaged afterwards, and
@@ -38,6 +38,7 @@
 //             32  8  checksum of the range's old bytes (the fields one
 //                    after the other for form 1), which its payload holds
 //   40+40S   8  checksum of the head's bytes before it
+//   a copy of the head, byte for byte (used when the first does not verify)
 //   payloads: each range's old bytes in the order of the descriptors
 //   trailer, 16 bytes:
 //      0  8  the journal's whole size, trailer included

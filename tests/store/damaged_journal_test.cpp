@@ -6,6 +6,7 @@
 // file grow beyond what its own old bytes allow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "base/io_error.h"
@@ -52,7 +53,8 @@ struct Edit {
 };
 
 const Edit kEdits[] = {
-    {"delete the first case", [](CaseStore& s, const std::vector<DAray>& r) { s.DeleteCase(r[0]); }},
+    {"delete the first case",
+     [](CaseStore& s, const std::vector<DAray>& r) { s.DeleteCase(r[0]); }},
     {"replace the second case with a longer text",
      [](CaseStore& s, const std::vector<DAray>& r) {
        s.ReplaceCaseText(r[1].text_offset(), r[1].text_length(), MakeRecord("edited"),
@@ -79,6 +81,13 @@ const Damage kDamages[] = {
     {"a bit flipped near the start",
      [](std::string j) {
        j[9] ^= 0x01;
+       return j;
+     }},
+    {"both copies of the head damaged",
+     [](std::string j) {
+       const size_t head = 48 + 40 * static_cast<size_t>(DecodeFixed32(j.data() + 4));
+       j[9] ^= 0x01;
+       j[head + 9] ^= 0x01;
        return j;
      }},
     {"one byte short", [](std::string j) { return j.substr(0, j.size() - 1); }},
@@ -179,8 +188,8 @@ TEST(DamagedJournalTest, ATornJournalOfAnUntouchedStoreIsDropped) {
     CaseStore store(kDir, env);
     std::vector<DAray> loaded = store.LoadAll();
     EXPECT_EQ(FilesOf(env), before) << damage.name;
-    if (std::string(damage.name) == "a bit flipped near the start") {
-      // The head itself is damaged: nothing can be proved, the journal is kept.
+    if (std::string(damage.name) == "both copies of the head damaged") {
+      // Nothing can be proved: the journal is kept.
       EXPECT_TRUE(env.Contents(kKept)) << damage.name;
       continue;
     }
@@ -188,6 +197,72 @@ TEST(DamagedJournalTest, ATornJournalOfAnUntouchedStoreIsDropped) {
     EXPECT_FALSE(env.Contents(kKept)) << damage.name;
     EXPECT_NO_THROW(store.AppendCaseText(MakeRecord("new"), "new")) << damage.name;
     EXPECT_EQ(loaded.size(), 6u);
+  }
+}
+
+// The cases as (record, text) pairs.
+std::vector<std::pair<std::string, std::string>> CasesOf(MemEnv env) {
+  CaseStore s(kDir, env);
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const DAray& r : s.LoadAll()) out.emplace_back(std::string(r.view()), s.ReadText(r));
+  return out;
+}
+
+// Repair brings the store back to where it takes changes, keeps every byte
+// it had (copies in the repair folder, the journal too), restores whatever
+// the journal's intact ranges allow (all of it when only the trailer is
+// short) and keeps no case that shows a text not its own: every case left is
+// one the store held before the edit or after it.
+TEST(DamagedJournalTest, RepairRestoresWhatItCanAndKeepsEveryByte) {
+  for (const Edit& edit : kEdits) {
+    MemEnv base = SixCases();
+    const auto before = CasesOf(base);
+    auto after = before;
+    {
+      MemEnv done(base);
+      CaseStore s(kDir, done);
+      edit.run(s, s.LoadAll());
+      after = CasesOf(done);
+    }
+    for (const Damage& damage : kDamages) {
+      const std::vector<MemEnv> died = DiedAfterTouching(edit);
+      for (size_t i = 0; i < died.size(); ++i) {
+        const std::string where =
+            std::string(edit.name) + ", " + damage.name + ", death " + std::to_string(i);
+        MemEnv env(died[i]);
+        const std::string damaged = damage.apply(*env.Contents(kJournal));
+        env.Put(kJournal, damaged);
+        CaseStore store(kDir, env);
+        const Files left = FilesOf(env);
+        const CaseStore::Repair r = store.RepairStore();
+        ASSERT_TRUE(r.changed) << where;
+        EXPECT_EQ(env.Contents(r.folder / "Vantel.IDX"), left.idx) << where;
+        EXPECT_EQ(env.Contents(r.folder / "Vantel.DAT"), left.dat) << where;
+        EXPECT_EQ(env.Contents(r.folder / "Vantel-damaged.JNL"), damaged) << where;
+        EXPECT_FALSE(store.DamagedJournal()) << where;
+        EXPECT_EQ(testing::ContiguityProblem(store), "") << where;
+        const auto now = CasesOf(env);
+        EXPECT_EQ(r.cases_kept, now.size()) << where;
+        // Only the trailer short, or only the head's first copy damaged:
+        // every range comes back.
+        if (std::string(damage.name) == "one byte short" ||
+            std::string(damage.name) == "a bit flipped near the start") {
+          EXPECT_EQ(now, before) << where;
+        }
+        // Nothing tells where the edit began: no case is trusted.
+        if (std::string(damage.name) == "both copies of the head damaged") {
+          EXPECT_EQ(now.size(), 0u) << where;
+        }
+        for (size_t k = 0; k < now.size(); ++k) {
+          const bool known = std::ranges::find(before, now[k]) != before.end() ||
+                             std::ranges::find(after, now[k]) != after.end();
+          EXPECT_TRUE(known) << where << ": case " << k << " is neither as before nor as after";
+        }
+        EXPECT_NO_THROW(store.AppendCaseText(MakeRecord("later"), "later")) << where;
+        EXPECT_EQ(store.Check().contiguity, "") << where;
+        EXPECT_FALSE(store.RepairStore().changed) << where;
+      }
+    }
   }
 }
 
@@ -242,9 +317,9 @@ TEST(DamagedJournalTest, ACraftedJournalCannotGrowTheFiles) {
     for (int i = 0; i < 3; ++i) store.AppendCaseText(MakeRecord("c"), Text(i));
     const uint64_t idx = fs::file_size(dir.path() / "Vantel.IDX");
     const uint64_t dat = fs::file_size(dir.path() / "Vantel.DAT");
-    testing::WriteAll(dir.path() / "Vantel.JNL",
-                      CraftedEarlierJournal(idx, c.content_before ? c.content_before : dat,
-                                            c.position));
+    testing::WriteAll(
+        dir.path() / "Vantel.JNL",
+        CraftedEarlierJournal(idx, c.content_before ? c.content_before : dat, c.position));
     EXPECT_NO_THROW(CaseStore(dir.path()).LoadAll()) << c.name;
     EXPECT_EQ(fs::file_size(dir.path() / "Vantel.DAT"), dat) << c.name;
     EXPECT_EQ(fs::file_size(dir.path() / "Vantel.IDX"), idx) << c.name;
