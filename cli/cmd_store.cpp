@@ -16,9 +16,8 @@ std::string SizeText(const std::optional<uint64_t>& size) {
   return size ? std::to_string(*size) + " bytes" : "missing";
 }
 
-int RunCheck(const std::vector<std::string>& argv) {
-  Args args(argv, {kJson});
-  if (!args.positional().empty()) throw UsageError("usage: check [--json]");
+int RunCheck(const Args& args) {
+  if (!args.positional().empty()) throw UsageError(args.Usage());
   store::SetDamageReporter(nullptr);  // the report says it
   store::CaseStore s(ProgramDir());
   const store::CaseStore::Report r = s.Check();
@@ -40,12 +39,13 @@ int RunCheck(const std::vector<std::string>& argv) {
         .Str("contiguity", r.contiguity.empty() ? "in order" : r.contiguity)
         .Int("uncoveredBytes", static_cast<long>(r.uncovered_bytes));
     if (r.damaged_journal) {
-      o.Raw("damagedJournal", JsonObject()
-                                  .Raw("path", JsonString(PathText(*r.damaged_journal)))
-                                  .Bool("headIntact", r.journal_head_intact)
-                                  .Int("ranges", static_cast<long>(r.journal_ranges))
-                                  .Int("rangesRestorable", static_cast<long>(r.journal_ranges_intact))
-                                  .Build());
+      o.Raw("damagedJournal",
+            JsonObject()
+                .Raw("path", JsonString(PathText(*r.damaged_journal)))
+                .Bool("headIntact", r.journal_head_intact)
+                .Int("ranges", static_cast<long>(r.journal_ranges))
+                .Int("rangesRestorable", static_cast<long>(r.journal_ranges_intact))
+                .Build());
     }
     o.Raw("setAside", JsonArray(aside));
     std::printf("%s\n", o.Build().c_str());
@@ -58,12 +58,14 @@ int RunCheck(const std::vector<std::string>& argv) {
     std::printf("torn record: %llu bytes at the end of the index belong to no whole record\n",
                 static_cast<unsigned long long>(r.torn_record_bytes));
   }
-  std::printf("order: %s\n", r.contiguity.empty() ? "every text follows the one before, none missing"
-                                                  : VisibleControls(r.contiguity, false).c_str());
+  std::printf("order: %s\n", r.contiguity.empty()
+                                 ? "every text follows the one before, none missing"
+                                 : VisibleControls(r.contiguity, false).c_str());
   if (r.uncovered_bytes != 0) {
-    std::printf("uncovered: %llu bytes at the end of the content file belong to no case (the next "
-                "case added moves them to the recovery file)\n",
-                static_cast<unsigned long long>(r.uncovered_bytes));
+    std::printf(
+        "uncovered: %llu bytes at the end of the content file belong to no case (the next "
+        "case added moves them to the recovery file)\n",
+        static_cast<unsigned long long>(r.uncovered_bytes));
   }
   if (r.damaged_journal) {
     std::printf("journal: damaged, kept as %s; ", PathText(*r.damaged_journal).c_str());
@@ -85,23 +87,23 @@ int RunCheck(const std::vector<std::string>& argv) {
   return whole ? 0 : 1;
 }
 
-int RunRepair(const std::vector<std::string>& argv) {
-  Args args(argv, {kJson});
-  if (!args.positional().empty()) throw UsageError("usage: repair [--json]");
+int RunRepair(const Args& args) {
+  if (!args.positional().empty()) throw UsageError(args.Usage());
   store::SetDamageReporter(nullptr);  // the report says it
   store::CaseStore s(ProgramDir());
   const store::CaseStore::Repair r = s.RepairStore();
   if (args.json()) {
-    std::printf("%s\n", JsonObject()
-                            .Bool("changed", r.changed)
-                            .Raw("folder", JsonString(PathText(r.folder)))
-                            .Int("journalRanges", static_cast<long>(r.journal_ranges))
-                            .Int("journalRangesRestored", static_cast<long>(r.journal_ranges_restored))
-                            .Int("casesKept", static_cast<long>(r.cases_kept))
-                            .Int("casesSetAside", static_cast<long>(r.cases_set_aside))
-                            .Int("bytesSetAside", static_cast<long>(r.bytes_set_aside))
-                            .Build()
-                            .c_str());
+    std::printf("%s\n",
+                JsonObject()
+                    .Bool("changed", r.changed)
+                    .Raw("folder", JsonString(PathText(r.folder)))
+                    .Int("journalRanges", static_cast<long>(r.journal_ranges))
+                    .Int("journalRangesRestored", static_cast<long>(r.journal_ranges_restored))
+                    .Int("casesKept", static_cast<long>(r.cases_kept))
+                    .Int("casesSetAside", static_cast<long>(r.cases_set_aside))
+                    .Int("bytesSetAside", static_cast<long>(r.bytes_set_aside))
+                    .Build()
+                    .c_str());
     return 0;
   }
   if (!r.changed) {
@@ -116,23 +118,37 @@ int RunRepair(const std::vector<std::string>& argv) {
   }
   std::printf("cases kept: %zu\n", r.cases_kept);
   if (r.cases_set_aside != 0 || r.bytes_set_aside != 0) {
-    std::printf("set aside: %zu records (rest.IDX) and %llu bytes of texts (rest.DAT) in that "
-                "folder; they could not be trusted\n",
-                r.cases_set_aside, static_cast<unsigned long long>(r.bytes_set_aside));
+    std::printf(
+        "set aside: %zu records (rest.IDX) and %llu bytes of texts (rest.DAT) in that "
+        "folder; they could not be trusted\n",
+        r.cases_set_aside, static_cast<unsigned long long>(r.bytes_set_aside));
   }
   std::printf("the cases can be changed again\n");
   return 0;
 }
 
-}  // namespace
+const Registrar kCheck(
+    {.name = "check",
+     .options = {kJson},
+     .summary = "the state of the case files (exit status 1: they need repair)",
+     .details = "The state of the case files: whether the texts follow one another in record "
+                "order, whether an interrupted edit left a damaged undo journal (and how much of "
+                "it can be restored), and the files set aside. Exit status 1 when the case files "
+                "need repair. With --json: one object."},
+    RunCheck);
 
-KELVARI_CLI_COMMAND("check",
-                    "check [--json]                            the state of the case files "
-                    "(exit 1: needs repair)",
-                    RunCheck);
-KELVARI_CLI_COMMAND("repair",
-                    "repair [--json]                           restore what an interrupted edit's "
-                    "journal allows, set the rest aside",
-                    RunRepair);
+const Registrar kRepair(
+    {.name = "repair",
+     .options = {kJson},
+     .summary = "restore what an interrupted edit's journal allows, set the rest aside",
+     .details = "After an edit was interrupted and its undo journal was damaged, the case files "
+                "refuse changes (they can still be read). This restores what the journal's intact "
+                "parts allow and sets the rest aside: the case files as they were, the journal, "
+                "and the records and texts that could not be trusted go into a new folder "
+                "Vantel-repair-TIME in the program directory. Nothing is deleted. With --json: "
+                "one object."},
+    RunRepair);
+
+}  // namespace
 
 }  // namespace kelvari::cli

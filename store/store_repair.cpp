@@ -40,8 +40,8 @@ bool IsSetAsideName(std::string_view name) {
 
 struct Walk {
   size_t records = 0;
-  size_t kept = 0;     // records in order from the first, before `limit`
-  uint64_t end = 0;    // where the kept records' texts end
+  size_t kept = 0;   // records in order from the first, before `limit`
+  uint64_t end = 0;  // where the kept records' texts end
   std::string problem;
 };
 
@@ -200,8 +200,7 @@ CaseStore::Repair CaseStore::RepairStore() {
           ++out.journal_ranges_restored;
           continue;
         }
-        uint64_t& limit =
-            st.sections[i].file == JournalFile::kIndex ? index_limit : content_limit;
+        uint64_t& limit = st.sections[i].file == JournalFile::kIndex ? index_limit : content_limit;
         limit = std::min(limit, st.sections[i].position);
       }
       // A record is whole only where every byte of it came back.
