@@ -302,8 +302,9 @@ SearchSummary SearchStore(store::CaseStore& s, const SearchQuery& query, const H
   Searcher searcher(
       query, [&s] { return s.env().OpenForRead(ContentPath(s)); }, sink, cancel);
   try {
-    s.ForEachRecord([&](size_t i, const store::DAray& r) { searcher.Add(i, r); });
-    searcher.Finish();
+    // The last texts are read before the lock goes: a writer may move them.
+    s.ForEachRecord([&](size_t i, const store::DAray& r) { searcher.Add(i, r); },
+                    [&] { searcher.Finish(); });
   } catch (const Stopped&) {
     SearchSummary out = searcher.summary();
     out.cancelled = true;
