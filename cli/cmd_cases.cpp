@@ -30,6 +30,8 @@ using store::DAray;
 // program answers when it is done.
 constexpr int kHandOverTimeoutMs = 60000;
 
+constexpr Option kWidthOption{"--width", 1, "COLUMNS"};
+
 std::string KindText(uint8_t kind) { return kind == store::kKindSixLine ? "六爻" : "奇门"; }
 
 // The case at a 1-based position, as `list` numbers them: that one record is
@@ -88,9 +90,8 @@ bool ContainsIgnoringCase(std::string_view hay, std::string_view needle) {
   return false;
 }
 
-int RunList(const std::vector<std::string>& argv) {
-  Args args(argv, {kJson});
-  if (!args.positional().empty()) throw UsageError("usage: list [--json]");
+int RunList(const Args& args) {
+  if (!args.positional().empty()) throw UsageError(args.Usage());
   CaseStore s(ProgramDir());
   // The rows are collected under the store's lock and printed after it: a
   // pager left on its first page must hold up nobody but this command.
@@ -117,9 +118,8 @@ int RunList(const std::vector<std::string>& argv) {
   return 0;
 }
 
-int RunShow(const std::vector<std::string>& argv) {
-  Args args(argv, {kJson});
-  if (args.positional().size() != 1) throw UsageError("usage: show N [--json]");
+int RunShow(const Args& args) {
+  if (args.positional().size() != 1) throw UsageError(args.Usage());
   CaseStore s(ProgramDir());
   DAray d = CaseAt(s, args.positional()[0]);
   CaseIndexRecord r = d.Decode();
@@ -181,10 +181,9 @@ size_t WidthOption(const Args& options) {
   return width;
 }
 
-int RunRender(const std::vector<std::string>& argv) {
-  Args args(argv, {{"--traditional"}, {"--modern"}, {"--width", 1}});
+int RunRender(const Args& args) {
   if (args.positional().size() != 1 || (args.Has("--traditional") && args.Has("--modern"))) {
-    throw UsageError("usage: render N [--traditional|--modern] [--width COLUMNS]");
+    throw UsageError(args.Usage() + " (one of --traditional and --modern)");
   }
   const bool gu_shi = args.Has("--traditional") ? true
                       : args.Has("--modern")    ? false
@@ -200,9 +199,8 @@ int RunRender(const std::vector<std::string>& argv) {
   return 0;
 }
 
-int RunExport(const std::vector<std::string>& argv) {
-  Args args(argv, {{"--width", 1}});
-  if (args.typed().size() != 2) throw UsageError("usage: export N FILE [--width COLUMNS]");
+int RunExport(const Args& args) {
+  if (args.typed().size() != 2) throw UsageError(args.Usage());
   const size_t width = WidthOption(args);
   CaseStore s(ProgramDir());
   DAray d = CaseAt(s, FromUtf8(args.typed()[0]));
@@ -211,9 +209,8 @@ int RunExport(const std::vector<std::string>& argv) {
   return 0;
 }
 
-int RunImport(const std::vector<std::string>& argv) {
-  Args args(argv, {});
-  if (args.typed().size() != 1) throw UsageError("usage: import FILE");
+int RunImport(const Args& args) {
+  if (args.typed().size() != 1) throw UsageError(args.Usage());
   const fs::path file = fs::absolute(args.typed()[0]);
   // Refuse what is no case file here, whoever would store it. A pipe or a
   // device is refused before anything opens it (the open could wait for ever).
@@ -287,23 +284,43 @@ int RunImport(const std::vector<std::string>& argv) {
   return 0;
 }
 
-}  // namespace
+const Registrar kList({.name = "list",
+                       .options = {kJson},
+                       .summary = "every case: position, kind, category, subject, time",
+                       .details = "Every stored case: position, kind, category, subject and time. "
+                                  "With --json: one array of objects."},
+                      RunList);
+const Registrar kShow({.name = "show",
+                       .operands = "N",
+                       .options = {kJson},
+                       .summary = "the header fields and text of case N",
+                       .details = "The header fields and the text of case N (numbered as list "
+                                  "numbers them). With --json: one object."},
+                      RunShow);
+const Registrar kRender({.name = "render",
+                         .operands = "N",
+                         .options = {{"--traditional"}, {"--modern"}, kWidthOption},
+                         .summary = "the case text of case N",
+                         .details = "The case text of case N as the desktop program lays it out, "
+                                    "in the traditional or the modern style (by default the "
+                                    "desktop program's setting)."},
+                        RunRender);
+const Registrar kExport({.name = "export",
+                         .operands = "N FILE",
+                         .options = {kWidthOption},
+                         .summary = "write case N to a case file (TSD)",
+                         .details = "Write case N to a case file (.tsd).",
+                         .files = ArgFiles::kAny},
+                        RunExport);
+const Registrar kImport({.name = "import",
+                         .operands = "FILE",
+                         .summary = "store the case of a case file (TSD)",
+                         .details = "Store the case of a case file (.tsd). A desktop program "
+                                    "running on the same program directory imports it itself, "
+                                    "so that its case tree follows.",
+                         .files = ArgFiles::kCaseFiles},
+                        RunImport);
 
-KELVARI_CLI_COMMAND(
-    "list",
-    "list [--json]                             every case: position, kind, category, subject, time",
-    RunList);
-KELVARI_CLI_COMMAND(
-    "show", "show N [--json]                           the header fields and text of case N",
-    RunShow);
-KELVARI_CLI_COMMAND("render",
-                    "render N [--traditional|--modern] [--width COLUMNS]  the case text of case N",
-                    RunRender);
-KELVARI_CLI_COMMAND("export",
-                    "export N FILE [--width COLUMNS]           write case N to a case file (TSD)",
-                    RunExport);
-KELVARI_CLI_COMMAND("import",
-                    "import FILE                               store the case of a case file (TSD)",
-                    RunImport);
+}  // namespace
 
 }  // namespace kelvari::cli

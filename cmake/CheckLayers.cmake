@@ -6,7 +6,13 @@
 # It fails (naming each file and include) when
 #   - a folder includes a folder it does not name (an upward include, or one
 #     its library would not link),
-#   - a CORE file includes a Qt header,
+#   - a CORE file includes a Qt header (<QString>, or the lower-case
+#     <qstring.h> form),
+#   - a project header is included in angle brackets (<store/case_store.h>):
+#     the check reads only quoted includes as the program's own, so such an
+#     include would pass every layer unseen,
+#   - a layer names a folder that none of its files includes (the list would
+#     then claim an edge the code does not have),
 #   - a layer names a folder below it in the list (or not in it at all), or a
 #     CORE layer names a UI one,
 #   - a source file lies in a folder that is no layer.
@@ -54,6 +60,14 @@ set_property(GLOBAL PROPERTY kelvari_kind_cli CORE)
 set_property(GLOBAL PROPERTY kelvari_deps_cli ${core_layers})
 set(checked ${layers} cli)
 
+# The first path components that are the program's own folders.
+set(project_tops "")
+foreach(folder IN LISTS checked)
+  string(REGEX MATCH "^[^/]+" top "${folder}")
+  list(APPEND project_tops "${top}")
+endforeach()
+list(REMOVE_DUPLICATES project_tops)
+
 # Folders that hold no program code.
 set(not_program bench cmake data docs fuzz scripts tests tools .git .ci)
 
@@ -62,6 +76,7 @@ foreach(folder IN LISTS checked)
   get_property(kind GLOBAL PROPERTY kelvari_kind_${key})
   get_property(deps GLOBAL PROPERTY kelvari_deps_${key})
   file(GLOB sources ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.inc)
+  set(used "")
   foreach(source IN LISTS sources)
     file(RELATIVE_PATH rel ${ROOT} ${source})
     if(rel STREQUAL "app/main.cpp")
@@ -75,15 +90,37 @@ foreach(folder IN LISTS checked)
         if(target_dir STREQUAL "" OR target_dir STREQUAL folder)
           continue()
         endif()
+        list(APPEND used "${target_dir}")
         list(FIND deps "${target_dir}" at)
         if(at EQUAL -1)
           list(APPEND errors "${rel} includes \"${target}\": ${folder} does not name ${target_dir}")
         endif()
+      elseif(line MATCHES "<([a-z_]+)/[^>]*>")
+        list(FIND project_tops "${CMAKE_MATCH_1}" own)
+        if(NOT own EQUAL -1)
+          string(REGEX MATCH "<[^>]+>" written "${line}")
+          list(APPEND errors
+               "${rel} includes ${written}: the program's own headers are included in quotes")
+        endif()
       elseif(kind STREQUAL "CORE" AND line MATCHES "<(Q[A-Za-z]*)")
+        list(APPEND errors "${rel} includes <${CMAKE_MATCH_1}>: core code has no Qt")
+      elseif(kind STREQUAL "CORE" AND line MATCHES "<(q[a-z0-9_]*\\.h)>")
         list(APPEND errors "${rel} includes <${CMAKE_MATCH_1}>: core code has no Qt")
       endif()
     endforeach()
   endforeach()
+  # The programs take every folder below them; a layer names only what it uses.
+  if(NOT folder STREQUAL "cli")
+    foreach(dep IN LISTS deps)
+      if(dep MATCHES "::")
+        continue()
+      endif()
+      list(FIND used "${dep}" at)
+      if(at EQUAL -1)
+        list(APPEND errors "layer ${folder} names ${dep}, which none of its files includes")
+      endif()
+    endforeach()
+  endif()
 endforeach()
 
 # Every folder with sources must be a layer or a program.

@@ -98,6 +98,14 @@ TEST_F(CaseSearchTest, DayRangeAndKind) {
   EXPECT_EQ(Run(all).positions, (std::vector<size_t>{2}));
 }
 
+// The store finds its content file whatever the case of its name; so must
+// the search, which reads the texts from the file directly.
+TEST_F(CaseSearchTest, AContentFileNamedInAnotherCaseIsSearched) {
+  Write({SixLine("问买房", "房价合适。\r\n"), SixLine("问工作", "无关\r\n")});
+  std::filesystem::rename(dir_.path() / "Vantel.DAT", dir_.path() / "vantel.dat");
+  EXPECT_EQ(Run(Words({"房价"}, FieldBit(Field::kText))).positions, (std::vector<size_t>{0}));
+}
+
 TEST_F(CaseSearchTest, AWordNeverSpansTwoTextsOrAFalseBoundary) {
   Write({
       SixLine("a", "end with \xB7"),     // a lone lead byte closes the first text

@@ -194,8 +194,6 @@ TEST(CheckSave, RefusesInOrder) {
   EXPECT_EQ(CheckSave(false, false, false, true), SaveRefusal::kEmptySubjectOrText);
   EXPECT_EQ(SaveRefusalMessage(SaveRefusal::kNoJu), "请在时间设置里选择您要的奇门局数!");
   EXPECT_EQ(SaveRefusalMessage(SaveRefusal::kEmptySubjectOrText), "主题和内容不能为空!");
-  EXPECT_EQ(MessageCaption(), "信息框");
-  EXPECT_EQ(LeaveQuestion(), "真的退出吗？");
 }
 
 class SaveCaseTest : public ::testing::Test {

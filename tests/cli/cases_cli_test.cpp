@@ -152,7 +152,12 @@ TEST_F(CasesCliTest, ErrorsExitWithStatusTwoAndChangeNothing) {
       {{"import", short_file.string()}, U("文件格式错误！")},
       {{"import", (box_.root() / "missing.TSD").string()}, "cannot open"},
       {{"import", fifo.string()}, "not a regular file"},
-      {{"export", "1", (box_.root() / "a-file" / "x.TSD").string()}, "file error"},
+      {{"export", "1", (box_.root() / "a-file" / "x.TSD").string()},
+       "file error: cannot write " + (box_.root() / "a-file" / "x.TSD").string() +
+           ": Not a directory"},
+      {{"export", "1", (box_.root() / "no-dir" / "x.TSD").string()},
+       "cannot write " + (box_.root() / "no-dir" / "x.TSD").string() +
+           ": No such file or directory"},
       {{"list", "extra"}, "usage: list"},
   };
   for (const auto& c : kCases) {

@@ -247,6 +247,70 @@ TEST(QimenChart, EveryJuAndHourKeepsThePlateWhole) {
   }
 }
 
+// The eight outer palaces clockwise, as the square is drawn (4 9 2 / 3 5 7 / 8 1 6).
+int Clockwise(int palace) {
+  const int kNext[10] = {0, 8, 7, 4, 9, 0, 1, 6, 3, 2};
+  return kNext[palace];
+}
+
+// Every ju and hour pillar against the rules of the rotating plate, each
+// stated on its own: the nine stems laid forward or backward through the
+// palaces from the ju's number, the lead of the hour's decade, the stars and
+// doors turning as rigid rings, the lead door walking the elapsed hours and
+// the spirits laid clockwise in yang dun and anticlockwise in yin dun.
+TEST(QimenChart, EveryJuAndHourFollowsTheTurningRules) {
+  // 戊 己 庚 辛 壬 癸 丁 丙 乙.
+  const int kStemOrder[9] = {5, 6, 7, 8, 9, 10, 4, 3, 2};
+  for (int ju = 0; ju < kJuCount; ++ju) {
+    const bool yang = ju < 9;  // the chooser lists yang 1..9, then yin 1..9
+    const int number = ju % 9 + 1;
+    for (int hour = 0; hour < 60; ++hour) {
+      SCOPED_TRACE(JuEntryText(ju) + " hour " + almanac::PillarName(hour));
+      const QimenChart c = ChartForHour(ju, hour);
+      int palace = number;
+      for (int k = 0; k < 9; ++k) {
+        ASSERT_EQ(c.palace(palace).earth_stem, kStemOrder[k]) << "stem " << k;
+        palace = yang ? palace % 9 + 1 : (palace + 7) % 9 + 1;
+      }
+      // The decade of the hour (ten pillars each, in chooser order) hides its
+      // 甲 under the yi stem of its place in the order.
+      const int decade = hour / 10;
+      EXPECT_EQ(c.inputs.decade, decade);
+      int lead = 0;
+      for (int p = 1; p <= 9; ++p) {
+        if (c.palace(p).earth_stem == kStemOrder[decade]) lead = p;
+      }
+      EXPECT_EQ(c.lead_palace, lead);
+      EXPECT_EQ(c.lead_star, StarOfHome(lead));
+      EXPECT_EQ(c.lead_door, DoorOfHome(lead));
+      // The lead door walks one palace an hour from the decade's head, through
+      // all nine in number order, forward in yang dun and backward in yin.
+      const int elapsed = hour % 10;
+      EXPECT_EQ(c.hours_elapsed, elapsed);
+      int door_palace = lead;
+      for (int i = 0; i < elapsed; ++i) {
+        door_palace = yang ? door_palace % 9 + 1 : (door_palace + 7) % 9 + 1;
+      }
+      EXPECT_EQ(c.door_palace, door_palace);
+      EXPECT_EQ(c.palace(door_palace == 5 ? 2 : door_palace).door, c.lead_door);
+      const int target = c.inputs.target_palace == 5 ? 2 : c.inputs.target_palace;
+      EXPECT_EQ(c.palace(target).spirit, Spirit::kChief);
+      for (int p = 1; p <= 9; ++p) {
+        if (p == kCentrePalace) continue;
+        const PalaceCell& here = c.palace(p);
+        const PalaceCell& next = c.palace(Clockwise(p));
+        // A star or door in the clockwise next palace is the one whose home is
+        // clockwise next to this one's home.
+        EXPECT_EQ(static_cast<int>(next.star), Clockwise(static_cast<int>(here.star))) << p;
+        EXPECT_EQ(static_cast<int>(next.door), Clockwise(static_cast<int>(here.door))) << p;
+        const int step = yang ? 1 : 7;
+        EXPECT_EQ(static_cast<int>(next.spirit), (static_cast<int>(here.spirit) - 1 + step) % 8 + 1)
+            << p;
+      }
+    }
+  }
+}
+
 TEST(QimenPlate, ColourRule) {
   const struct {
     const char* item;

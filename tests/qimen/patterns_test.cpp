@@ -239,19 +239,54 @@ TEST(QimenPatterns, MomentMatches) {
   EXPECT_FALSE(NamesMatch(0, 0));
 }
 
+// The names in the order the search dialog lists them, auspicious then
+// inauspicious: the one place this order is written down outside the engine.
 TEST(QimenPatterns, NamesOfTheSearchDialog) {
-  std::vector<std::string> good = AuspiciousPatternNames();
-  std::vector<std::string> bad = InauspiciousPatternNames();
-  ASSERT_EQ(good.size(), 31u);
-  ASSERT_EQ(bad.size(), 29u);
-  EXPECT_EQ(good.front(), "青龙回首");
-  EXPECT_EQ(good.back(), "门宫和义");
-  EXPECT_EQ(bad.front(), "青龙逃走");
-  EXPECT_EQ(bad.back(), "五不遇时");
-  std::set<std::string> all(good.begin(), good.end());
-  all.insert(bad.begin(), bad.end());
+  const std::vector<std::string> kGood = {"青龙回首",
+                                          "飞鸟跌穴",
+                                          "天遁",
+                                          "地遁",
+                                          "人遁",
+                                          "风遁",
+                                          "云遁",
+                                          "龙遁",
+                                          "虎遁",
+                                          "神遁",
+                                          "鬼遁",
+                                          "三奇得使",
+                                          "玉女守门",
+                                          "贵人升于乙卯正殿",
+                                          "贵人升于丙午正殿",
+                                          "贵人升于丁酉正殿",
+                                          "天显时格",
+                                          "真诈",
+                                          "休诈",
+                                          "重诈",
+                                          "天假",
+                                          "地假",
+                                          "人假",
+                                          "神假",
+                                          "物假",
+                                          "鬼假",
+                                          "三奇之灵",
+                                          "奇游禄位",
+                                          "欢怡",
+                                          "奇仪相合",
+                                          "门宫和义"};
+  const std::vector<std::string> kBad = {
+      "青龙逃走", "白虎猖狂", "朱雀投江", "藤蛇夭矫", "荧入太白", "太白入荧", "大格",     "上格",
+      "刑格",     "合格",     "贼格",     "破格",     "伏宫格",   "飞宫格",   "岁格",     "月格",
+      "日格",     "飞干格",   "时格",     "六仪击刑", "三奇入墓", "三奇受刑", "时干入墓", "门迫",
+      "伏吟",     "反吟",     "悖格",     "天网四张", "五不遇时"};
+  EXPECT_EQ(AuspiciousPatternNames(), kGood);
+  EXPECT_EQ(InauspiciousPatternNames(), kBad);
+  std::set<std::string> all(kGood.begin(), kGood.end());
+  all.insert(kBad.begin(), kBad.end());
   EXPECT_EQ(all.size(), 60u);
-  for (const auto& name : all) EXPECT_LE(name.size(), 20u);  // the pattern-text key width
+  for (const auto& name : all) {
+    EXPECT_LE(name.size(), 20u);  // the pattern-text key width
+    EXPECT_TRUE(PatternOfName(name)) << name;
+  }
   EXPECT_FALSE(PatternOfName("不是格局"));
 }
 

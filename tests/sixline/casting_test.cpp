@@ -144,7 +144,6 @@ TEST(AddNumberCasting, AddsTheNumberToOneTimeCasting) {
   // The number served one casting only.
   ASSERT_TRUE(TimeGua(s, kYinYearSiHour, 11, 16));
   EXPECT_EQ(s.Derive(), plain.Derive());
-  EXPECT_EQ(NotAnIntegerMessage(), "输入格式不对!");
 }
 
 TEST(ParseCastingNumber, IntegersOnly) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 
 #include "sixline/chart_state.h"
 
@@ -244,6 +245,133 @@ TEST(DeriveGuaChart, InvariantsOverAllCombinations) {
       s.ToggleLine(extra);
       EXPECT_EQ(s.Derive(), c);
       EXPECT_EQ(s.changed_yao_code(), changed_code);
+    }
+  }
+}
+
+// The branches of a trigram's lines by the rule they come from: a yang
+// trigram (an odd number of yang lines) climbs by two branches from line to
+// line, a yin one descends by two; 乾 starts at 子 and 坤 at 未, a son at
+// 子, 寅 or 辰 as its one yang line lies at the bottom, middle or top, a
+// daughter at 丑, 卯 or 巳 as her one yin line does; the upper trigram takes
+// the branches opposite (six places on) those it would take below.
+std::array<int, 3> TrigramBranches(std::string_view code, bool outer) {
+  // code is top line first; bottom, middle, top:
+  const char lines[3] = {code[2], code[1], code[0]};
+  const int yang = static_cast<int>(std::count(code.begin(), code.end(), '1'));
+  const bool yang_trigram = yang % 2 == 1;
+  int start = 0;
+  if (yang == 3) start = 1;
+  if (yang == 0) start = 8;
+  for (int i = 0; i < 3; ++i) {
+    if (yang == 1 && lines[i] == '1') start = 1 + 2 * i;
+    if (yang == 2 && lines[i] == '0') start = 2 + 2 * i;
+  }
+  std::array<int, 3> b{};
+  for (int i = 0; i < 3; ++i) {
+    const int n = start + (yang_trigram ? 2 : -2) * i + (outer ? 6 : 0);
+    b[static_cast<size_t>(i)] = ((n - 1) % 12 + 12) % 12 + 1;
+  }
+  return b;
+}
+
+// Branch of line k (1..6) of a six-digit code, by the rule above.
+int LineBranch(std::string_view yao_code, int k) {
+  return k <= 3 ? TrigramBranches(yao_code.substr(3, 3), false)[static_cast<size_t>(k - 1)]
+                : TrigramBranches(yao_code.substr(0, 3), true)[static_cast<size_t>(k - 4)];
+}
+
+// A palace takes the phase of its trigram.
+almanac::Phase TrigramPhase(std::string_view code) {
+  if (code == "111" || code == "011") return almanac::Phase::kMetal;
+  if (code == "001" || code == "110") return almanac::Phase::kWood;
+  if (code == "010") return almanac::Phase::kWater;
+  if (code == "101") return almanac::Phase::kFire;
+  return almanac::Phase::kEarth;
+}
+
+// The relative of a line phase to the palace phase by the producing cycle
+// 木 火 土 金 水: the same phase, the one the palace produces, the one it
+// controls (two on), the one controlling it, the one producing it.
+Relative RelationOf(almanac::Phase palace, almanac::Phase line) {
+  const almanac::Phase kCycle[] = {almanac::Phase::kWood, almanac::Phase::kFire,
+                                   almanac::Phase::kEarth, almanac::Phase::kMetal,
+                                   almanac::Phase::kWater};
+  auto at = [&](almanac::Phase p) {
+    return static_cast<int>(std::find(std::begin(kCycle), std::end(kCycle), p) - kCycle);
+  };
+  switch ((at(line) - at(palace) + 5) % 5) {
+    case 0:
+      return Relative::kBrother;
+    case 1:
+      return Relative::kChild;
+    case 2:
+      return Relative::kWealth;
+    case 3:
+      return Relative::kOfficial;
+    default:
+      return Relative::kParent;
+  }
+}
+
+// World line by the place in the palace: the pure hexagram on line 6, 一世
+// to 五世 on lines 1 to 5, 游魂 on line 4, 归魂 on line 3; the response
+// three lines away.
+int WorldOfPlace(int place) {
+  if (place == 1) return 6;
+  if (place == 2) return 3;
+  if (place == 3) return 4;
+  return 9 - place;
+}
+
+// Every base hexagram with every set of moving lines, each line derived from
+// the rules the tables come from.
+TEST(DeriveGuaChart, LinesFollowTheirTrigramsAndTheBasePalace) {
+  for (int row = 1; row <= kGuaCount; ++row) {
+    const std::string code = GuaCodeOf(row);
+    const std::string name = GuaNameOf(row);
+    const std::string pure_code = GuaCodeOf(PureRowOf(row));
+    ASSERT_EQ(pure_code.substr(0, 3), pure_code.substr(3, 3));
+    const almanac::Phase palace = TrigramPhase(pure_code.substr(0, 3));
+    const int world = WorldOfPlace(PlaceInPalace(row));
+    const int response = world > 3 ? world - 3 : world + 3;
+    for (int bits = 0; bits < 64; ++bits) {
+      MovingFlags moving{};
+      for (int i = 0; i < 6; ++i) moving[static_cast<size_t>(i)] = (bits >> (5 - i)) & 1;
+      SCOPED_TRACE(name + " " + MovingFlagsText(moving));
+      const GuaChart c = DeriveGuaChart(code, name, moving, 1);
+      EXPECT_EQ(c.world_line, world);
+      EXPECT_EQ(c.response_line, response);
+      EXPECT_EQ(c.line(world).mark, "世");
+      EXPECT_EQ(c.line(response).mark, "应");
+      EXPECT_EQ(c.palace_phase, almanac::PhaseText(palace));
+      std::set<Relative> present;
+      for (int k = 1; k <= 6; ++k) {
+        const GuaLine& l = c.line(k);
+        ASSERT_EQ(l.branch, LineBranch(code, k)) << "line " << k;
+        ASSERT_EQ(l.relative, RelationOf(palace, almanac::BranchPhaseOf(l.branch))) << "line " << k;
+        present.insert(*l.relative);
+        if (!c.changed) continue;
+        // The changed lines are reckoned against the base hexagram's palace.
+        ASSERT_EQ(l.changed_branch, LineBranch(c.changed->yao_code, k)) << "line " << k;
+        ASSERT_EQ(l.changed_relative, RelationOf(palace, almanac::BranchPhaseOf(l.changed_branch)))
+            << "line " << k;
+      }
+      // A missing relative hides under the highest line of the pure
+      // hexagram that carries it.
+      for (int r = 0; r < kRelativeCount; ++r) {
+        const auto relative = static_cast<Relative>(r);
+        if (present.count(relative) != 0u) continue;
+        int top = 0;
+        for (int k = 6; k >= 1 && top == 0; --k) {
+          if (RelationOf(palace, almanac::BranchPhaseOf(LineBranch(pure_code, k))) == relative) {
+            top = k;
+          }
+        }
+        ASSERT_NE(top, 0);
+        EXPECT_EQ(c.line(top).hidden_relative, relative) << RelativeText(relative);
+        EXPECT_EQ(c.line(top).hidden_branch, LineBranch(pure_code, top));
+      }
     }
   }
 }

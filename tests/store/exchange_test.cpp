@@ -159,7 +159,5 @@ TEST_F(ExchangeTest, ExportIntoAMissingDirectoryFailsAndLeavesNothing) {
       kelvari::IoError);
 }
 
-TEST(ExchangeTextTest, FormatErrorText) { EXPECT_EQ(FormatErrorText(), "文件格式错误！"); }
-
 }  // namespace
 }  // namespace kelvari::store

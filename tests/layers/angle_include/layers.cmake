@@ -1,0 +1,2 @@
+kelvari_layer(CORE low)
+kelvari_layer(CORE high low)

@@ -1,0 +1,1 @@
+kelvari_layer(CORE low)
