@@ -49,10 +49,9 @@ class StalledReader {
     int fds[2];
     EXPECT_EQ(::pipe2(fds, O_CLOEXEC), 0);
     read_end_ = fds[0];
-    std::vector<std::string> env = {"KELVARI_HOME=" + box.home().string(),
-                                    "XDG_RUNTIME_DIR=" + box.runtime().string(),
-                                    "XDG_CONFIG_HOME=" + (box.root() / "config").string(),
-                                    "LC_ALL=C.UTF-8"};
+    std::vector<std::string> env = {
+        "KELVARI_HOME=" + box.home().string(), "XDG_RUNTIME_DIR=" + box.runtime().string(),
+        "XDG_CONFIG_HOME=" + (box.root() / "config").string(), "LC_ALL=C.UTF-8"};
     std::vector<std::string> all = {KELVARI_BINARY_DIR "/cli/kelvari-cli"};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv, envp;
