@@ -340,16 +340,9 @@ void CaseStore::ForEachRecord(const std::function<void(size_t, const DAray&)>& f
   ScanIndex([&fn](size_t i, const DAray& r, const Paths&) { fn(i, r); });
 }
 
-void CaseStore::ForEachRecord(const std::function<void(size_t, const DAray&)>& fn,
-                              const std::function<void()>& done) {
-  ScanIndex([&fn](size_t i, const DAray& r, const Paths&) { fn(i, r); }, &done);
-}
-
-void CaseStore::ScanIndex(const std::function<void(size_t, const DAray&, const Paths&)>& fn,
-                          const std::function<void()>* done) {
+void CaseStore::ScanIndex(const std::function<void(size_t, const DAray&, const Paths&)>& fn) {
   auto lock = BeginRead();
   ScanIndexLocked(fn);
-  if (done != nullptr) (*done)();
 }
 
 void CaseStore::ScanIndexLocked(const std::function<void(size_t, const DAray&, const Paths&)>& fn) {

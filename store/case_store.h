@@ -99,11 +99,6 @@ class CaseStore {
   // the 0-based position and the record. `fn` must not call the store (the
   // store's lock is held meanwhile).
   void ForEachRecord(const std::function<void(size_t, const DAray&)>& fn);
-  // The same, then `done` once after the last record, still under the lock:
-  // a caller that reads the texts itself finishes its reads there, before a
-  // writer may move them.
-  void ForEachRecord(const std::function<void(size_t, const DAray&)>& fn,
-                     const std::function<void()>& done);
   // Number of whole records in the index (0 when it is missing).
   size_t Count();
   // The record at a 0-based position; nothing when there is none.
@@ -131,6 +126,16 @@ class CaseStore {
   // The first record equal to `record` in every byte: the one at `position`
   // when it is (one record read), else the first found from the start.
   std::optional<Found> FindRecord(const DAray& record, size_t position);
+
+  // Both files as they stand, read in place (mapped where the system allows),
+  // under the store's lock: the index cut to whole records, and the content
+  // file. Nothing happens unless both files exist. `fn` must not call the
+  // store, and the bytes are valid only during the call.
+  struct Bytes {
+    std::string_view index;
+    std::string_view content;
+  };
+  void WithBytes(const std::function<void(const Bytes&)>& fn);
 
   // Every record with its text, in file order, under one lock and with each
   // file opened once; texts are clipped as ReadText clips them. `fn` must not
@@ -208,8 +213,7 @@ class CaseStore {
   std::unique_ptr<FileLock> Begin();
   std::unique_ptr<FileLock> BeginRead();
   // The records in file order under the lock, with the resolved paths.
-  void ScanIndex(const std::function<void(size_t, const DAray&, const Paths&)>& fn,
-                 const std::function<void()>* done = nullptr);
+  void ScanIndex(const std::function<void(size_t, const DAray&, const Paths&)>& fn);
   void ScanIndexLocked(const std::function<void(size_t, const DAray&, const Paths&)>& fn);
   std::filesystem::path Resolve(std::string_view name);
   std::optional<std::filesystem::path> ResolveByListing(std::string_view name);
