@@ -234,13 +234,20 @@ class PosixEnvImpl : public Env {
     return names;
   }
 
-  std::unique_ptr<FileLock> Lock(const fs::path& path) override {
+  std::unique_ptr<FileLock> Lock(const fs::path& path) override { return Take(path, LOCK_EX); }
+
+  std::unique_ptr<FileLock> LockShared(const fs::path& path) override {
+    return Take(path, LOCK_SH);
+  }
+
+ private:
+  static std::unique_ptr<FileLock> Take(const fs::path& path, int how) {
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
       if (errno == EROFS || errno == EACCES || errno == EPERM) return nullptr;
       Fail("cannot open", path, errno);
     }
-    while (::flock(fd, LOCK_EX) != 0) {
+    while (::flock(fd, how) != 0) {
       if (errno == EINTR) continue;
       int err = errno;
       ::close(fd);
