@@ -52,4 +52,18 @@ std::vector<ShippedFile> ShippedFiles() {
   return out;
 }
 
+std::vector<std::string> ShippedFileNames() {
+  std::vector<std::string> out;
+  const fs::path root = ShippedDataDir();
+  if (root.empty()) return out;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_regular_file(ec))
+      out.push_back(it->path().lexically_relative(root).generic_string());
+  }
+  if (ec) throw IoError("cannot list " + root.string() + ": " + ec.message());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 }  // namespace kelvari

@@ -28,6 +28,8 @@ std::filesystem::path ShippedDataDir();
 // Every shipped file, sorted by name; none when there is no data folder.
 // Throws IoError when a file in it cannot be read.
 std::vector<ShippedFile> ShippedFiles();
+// Their names only, sorted, without reading them.
+std::vector<std::string> ShippedFileNames();
 
 }  // namespace kelvari
 
