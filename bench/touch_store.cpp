@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
       end = std::max(end, offset + length);
     }
     end = std::min<uint64_t>(end, dat.size);
-    for (const char* p = dat.at + std::min<uint64_t>(begin, end); p != nullptr && p < dat.at + end;) {
+    for (const char* p = dat.at + std::min<uint64_t>(begin, end);
+         p != nullptr && p < dat.at + end;) {
       p = static_cast<const char*>(std::memchr(p, 0, static_cast<size_t>(dat.at + end - p)));
       if (p != nullptr) {
         ++z;
