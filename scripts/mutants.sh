@@ -157,7 +157,8 @@ for i in "${!ids[@]}"; do
       planted="$file"
       printf '%s' "${content%%"$find"*}${replaces[i]}$rest" >"$target"
       if ! failed="$(build_and_test "$id")"; then
-        verdict="DOES NOT BUILD: see $work/$id.build.log"
+        first_error="$(grep -m1 -E 'error|No space' "$work/$id.build.log" | cut -c1-160)"
+        verdict="DOES NOT BUILD: ${first_error:-see $work/$id.build.log}"
       elif [[ -z $failed ]]; then
         verdict="NOT CAUGHT"
       else
