@@ -6,6 +6,7 @@
 
 #include "base/file_util.h"
 #include "base/io_error.h"
+#include "base/program_dir.h"
 
 namespace kelvari::app {
 namespace fs = std::filesystem;
@@ -53,11 +54,7 @@ std::optional<std::string> MendedEntry(const std::string& entry) {
 
 }  // namespace
 
-fs::path UserDataHome() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') return xdg;
-  const char* home = std::getenv("HOME");
-  return fs::path(home != nullptr ? home : "/tmp") / ".local" / "share";
-}
+fs::path UserDataHome() { return XdgDir("XDG_DATA_HOME", ".local/share"); }
 
 bool InstalledEntryPresent(const fs::path& exe_dir) {
   std::error_code ec;

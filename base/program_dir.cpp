@@ -1,5 +1,6 @@
 #include "base/program_dir.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,11 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path HomeDir() {
-  const char* home = std::getenv("HOME");
-  return home != nullptr && *home != '\0' ? fs::path(home) : fs::path("/tmp");
-}
-
 void MakeDirs(const fs::path& dir) {
   std::error_code ec;
   fs::create_directories(dir, ec);
@@ -29,6 +25,27 @@ void MakeDirs(const fs::path& dir) {
 }
 
 }  // namespace
+
+// $HOME, or the home directory the password database gives the user when
+// HOME is unset (a service or a cron job): never a shared directory such as
+// /tmp, where anyone could plant or read the files.
+fs::path HomeDir() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home == '/') return fs::path(home);
+  if (const struct passwd* pw = ::getpwuid(::getuid());
+      pw != nullptr && pw->pw_dir != nullptr && *pw->pw_dir == '/') {
+    return fs::path(pw->pw_dir);
+  }
+  throw IoError(
+      "no home directory: HOME is not set and the user has none in the password database");
+}
+
+// An XDG base directory: the variable when it holds an absolute path,
+// otherwise `fallback` under the home directory.
+fs::path XdgDir(const char* variable, const char* fallback) {
+  if (const char* v = std::getenv(variable); v != nullptr && *v == '/') return fs::path(v);
+  return HomeDir() / fallback;
+}
 
 fs::path ExecutableDir() {
   std::error_code ec;
@@ -38,15 +55,21 @@ fs::path ExecutableDir() {
 
 fs::path ResolveProgramDir() { return ResolveProgramDirFor(ExecutableDir()); }
 
+fs::path ResolveProgramDirFor(const fs::path& exe_dir) {
+  fs::path dir = LocateProgramDirFor(exe_dir);
+  MakeDirs(dir);
+  return dir;
+}
+
+fs::path LocateProgramDir() { return LocateProgramDirFor(ExecutableDir()); }
+
 // The executable's directory is never taken just because it can be written:
 // a build tree is writable, and a clean rebuild would delete every case in it.
 // A directory that already holds a store stays in use, so that an existing
 // portable installation keeps its cases.
-fs::path ResolveProgramDirFor(const fs::path& exe_dir) {
+fs::path LocateProgramDirFor(const fs::path& exe_dir) {
   if (const char* env = std::getenv("KELVARI_HOME"); env != nullptr && *env != '\0') {
-    fs::path dir = fs::absolute(env);
-    MakeDirs(dir);
-    return dir;
+    return fs::absolute(env);
   }
   if (!exe_dir.empty()) {
     std::error_code ec;
@@ -54,15 +77,7 @@ fs::path ResolveProgramDirFor(const fs::path& exe_dir) {
       return exe_dir;
     }
   }
-  fs::path data;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
-    data = fs::path(xdg);
-  } else {
-    data = HomeDir() / ".local" / "share";
-  }
-  fs::path dir = data / "Kelvari";
-  MakeDirs(dir);
-  return dir;
+  return XdgDir("XDG_DATA_HOME", ".local/share") / "Kelvari";
 }
 
 // The names of the shipped files that were once seeded are kept in a small
@@ -106,16 +121,12 @@ fs::path OpenProgramDir() {
 }
 
 fs::path ConfigDir() {
-  fs::path base;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/') {
-    base = fs::path(xdg);
-  } else {
-    base = HomeDir() / ".config";
-  }
-  fs::path dir = base / "Kelvari";
+  fs::path dir = XdgDir("XDG_CONFIG_HOME", ".config") / "Kelvari";
   MakeDirs(dir);
   return dir;
 }
+
+fs::path CacheDir() { return XdgDir("XDG_CACHE_HOME", ".cache") / "kelvari"; }
 
 fs::path PrivateTempDir() {
   fs::path dir;
@@ -125,7 +136,7 @@ fs::path PrivateTempDir() {
       st.st_uid == ::getuid()) {
     dir = fs::path(rt) / "kelvari";
   } else {
-    dir = HomeDir() / ".cache" / "kelvari" / "tmp";
+    dir = CacheDir() / "tmp";
   }
   MakeDirs(dir);
   // Only the user may look inside: fixed file names here must not be

@@ -16,6 +16,18 @@ namespace kelvari {
 std::filesystem::path ResolveProgramDir();
 // The same for a program whose executable lies in `exe_dir`.
 std::filesystem::path ResolveProgramDirFor(const std::filesystem::path& exe_dir);
+// The same directory without creating it (for a program that only names it).
+std::filesystem::path LocateProgramDir();
+std::filesystem::path LocateProgramDirFor(const std::filesystem::path& exe_dir);
+
+// The home directory: $HOME, or the user's entry in the password database
+// when HOME is unset; IoError when neither gives one (never a shared
+// directory such as /tmp).
+std::filesystem::path HomeDir();
+// An XDG base directory: $`variable` when it holds an absolute path,
+// otherwise `fallback` under the home directory. The directories below
+// follow these rules.
+std::filesystem::path XdgDir(const char* variable, const char* fallback);
 
 // The file that marks an executable's directory as a portable installation.
 inline constexpr const char* kPortableMarkName = "kelvari.portable";
@@ -35,8 +47,12 @@ std::vector<std::filesystem::path> SeedProgramDir(const std::filesystem::path& d
 // ResolveProgramDir followed by SeedProgramDir: what both programs do first.
 std::filesystem::path OpenProgramDir();
 
+// The per-user cache directory: $XDG_CACHE_HOME/kelvari, else
+// ~/.cache/kelvari (not created here).
+std::filesystem::path CacheDir();
+
 // The per-user private directory (mode 0700) for temporary files:
-// $XDG_RUNTIME_DIR/kelvari when that exists, else ~/.cache/kelvari/tmp.
+// $XDG_RUNTIME_DIR/kelvari when that exists, else the cache directory's tmp/.
 std::filesystem::path PrivateTempDir();
 
 // The per-user configuration directory that holds the settings files (the

@@ -9,7 +9,7 @@ std::string VersionText(std::string_view program_name) {
   std::string text(program_name);
   text += " ";
   text += ProgramVersion();
-  text += "\nprogram directory: " + ResolveProgramDir().string();
+  text += "\nprogram directory: " + LocateProgramDir().string();
   text += "\nreport problems at: ";
   text += ReportAddress();
   text += "\n";

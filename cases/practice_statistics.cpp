@@ -56,7 +56,14 @@ std::string Label(Dimension d, const std::string& key) {
   return key;
 }
 
-std::string CsvField(const std::string& text) {
+// A label comes from the cases (a category, an asker), which may come from
+// other people's case files: one that begins like a formula gets an
+// apostrophe in front, so that a spreadsheet shows it as text instead of
+// running it.
+std::string CsvField(const std::string& label) {
+  const bool formula =
+      !label.empty() && std::string_view("=+-@\t\r").find(label[0]) != std::string_view::npos;
+  const std::string text = formula ? "'" + label : label;
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string out = "\"";
   for (char c : text) {

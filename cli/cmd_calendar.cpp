@@ -17,12 +17,10 @@ std::string LunarDateText(const almanac::LunarDate& ld) {
          almanac::LunarDayName(ld.day);
 }
 
-int RunCalendar(const std::vector<std::string>& argv) {
-  Args args(argv, {kJson, kJuMethodOption, kDayChangeOption, kSolarTimeOption});
+int RunCalendar(const Args& args) {
   const auto& pos = args.positional();
   if (pos.empty() || pos.size() > 2) {
-    throw UsageError(std::string("usage: calendar YYYY-MM-DD [HH[:MM]] ") + ConventionsUsage() +
-                     " [--json]");
+    throw UsageError(args.Usage());
   }
   DateTimeArg m = ParseDateTimeArg(pos[0], pos.size() > 1 ? std::optional(pos[1]) : std::nullopt);
   RequireInsideTables(m.date);
@@ -65,10 +63,9 @@ int RunCalendar(const std::vector<std::string>& argv) {
   return 0;
 }
 
-int RunDays(const std::vector<std::string>& argv) {
-  Args args(argv, {kJson});
+int RunDays(const Args& args) {
   const auto& pos = args.positional();
-  if (pos.size() != 2) throw UsageError("usage: days FROM TO [--json]");
+  if (pos.size() != 2) throw UsageError(args.Usage());
   almanac::CivilDate from = ParseDateArg(pos[0]);
   almanac::CivilDate to = ParseDateArg(pos[1]);
   RequireInsideTables(from);
@@ -102,10 +99,9 @@ int RunDays(const std::vector<std::string>& argv) {
   return 0;
 }
 
-int RunTerms(const std::vector<std::string>& argv) {
-  Args args(argv, {kJson});
+int RunTerms(const Args& args) {
   const auto& pos = args.positional();
-  if (pos.size() != 1) throw UsageError("usage: terms YEAR [--json]");
+  if (pos.size() != 1) throw UsageError(args.Usage());
   auto year = ParseInt(pos[0]);
   if (!year) throw UsageError("'" + pos[0] + "' is no year");
   auto table = LoadTermTable();
@@ -136,17 +132,27 @@ int RunTerms(const std::vector<std::string>& argv) {
   return 0;
 }
 
-}  // namespace
+const Registrar kCalendar({.name = "calendar",
+                           .operands = "YYYY-MM-DD [HH[:MM]]",
+                           .options = {kJuMethodOption, kDayChangeOption, kSolarTimeOption, kJson},
+                           .summary = "the moment's dates, pillars, term and ju",
+                           .details = "The moment's Gregorian and lunar dates, the four pillars, "
+                                      "the solar term and the Qi Men ju. With --json: one object."},
+                          RunCalendar);
+const Registrar kDays({.name = "days",
+                       .operands = "FROM TO",
+                       .options = {kJson},
+                       .summary = "lunar date and day pillar of every day",
+                       .details = "The lunar date and the day pillar of every day from FROM to TO "
+                                  "(YYYY-MM-DD). With --json: one object per day, one a line."},
+                      RunDays);
+const Registrar kTerms({.name = "terms",
+                        .operands = "YEAR",
+                        .options = {kJson},
+                        .summary = "the year's 24 solar terms",
+                        .details = "The year's 24 solar terms. With --json: one object."},
+                       RunTerms);
 
-KELVARI_CLI_COMMAND(
-    "calendar",
-    "calendar YYYY-MM-DD [HH[:MM]] [--ju-method M] [--day-change 0|23] [--solar-time "
-    "CITY|LONGITUDE] [--json]   the moment's dates, pillars, term and ju",
-    RunCalendar);
-KELVARI_CLI_COMMAND(
-    "days", "days FROM TO [--json]                     lunar date and day pillar of every day",
-    RunDays);
-KELVARI_CLI_COMMAND("terms", "terms YEAR [--json]                       the year's 24 solar terms",
-                    RunTerms);
+}  // namespace
 
 }  // namespace kelvari::cli

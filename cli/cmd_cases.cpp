@@ -1,14 +1,12 @@
-// list, show, render, export, import: the case store of the program directory from
+// list, show, render, export: the case store of the program directory from
 // the command line. Reading commands work while the desktop program runs (the
-// store's lock keeps them from seeing half an operation); an import is handed
-// to a running desktop program so that its tree follows.
+// store's lock keeps them from seeing half an operation).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 
 #include "base/encoding.h"
-#include "base/instance_link.h"
 #include "base/io_error.h"
 #include "base/lines.h"
 #include "base/program_dir.h"
@@ -26,9 +24,7 @@ using store::CaseIndexRecord;
 using store::CaseStore;
 using store::DAray;
 
-// An import in the desktop program may take a while for a long text; the
-// program answers when it is done.
-constexpr int kHandOverTimeoutMs = 60000;
+constexpr Option kWidthOption{"--width", 1, "COLUMNS"};
 
 std::string KindText(uint8_t kind) { return kind == store::kKindSixLine ? "六爻" : "奇门"; }
 
@@ -76,21 +72,8 @@ std::string MovingText(const CaseIndexRecord& r) {
   return s;
 }
 
-bool ContainsIgnoringCase(std::string_view hay, std::string_view needle) {
-  for (size_t i = 0; i + needle.size() <= hay.size(); ++i) {
-    bool same = true;
-    for (size_t j = 0; j < needle.size() && same; ++j) {
-      same = std::toupper(static_cast<unsigned char>(hay[i + j])) ==
-             std::toupper(static_cast<unsigned char>(needle[j]));
-    }
-    if (same) return true;
-  }
-  return false;
-}
-
-int RunList(const std::vector<std::string>& argv) {
-  Args args(argv, {kJson});
-  if (!args.positional().empty()) throw UsageError("usage: list [--json]");
+int RunList(const Args& args) {
+  if (!args.positional().empty()) throw UsageError(args.Usage());
   CaseStore s(ProgramDir());
   // Each case is printed as it is read: a large store is never held whole.
   if (args.json()) std::fputs("[", stdout);
@@ -115,9 +98,8 @@ int RunList(const std::vector<std::string>& argv) {
   return 0;
 }
 
-int RunShow(const std::vector<std::string>& argv) {
-  Args args(argv, {kJson});
-  if (args.positional().size() != 1) throw UsageError("usage: show N [--json]");
+int RunShow(const Args& args) {
+  if (args.positional().size() != 1) throw UsageError(args.Usage());
   CaseStore s(ProgramDir());
   DAray d = CaseAt(s, args.positional()[0]);
   CaseIndexRecord r = d.Decode();
@@ -179,10 +161,9 @@ size_t WidthOption(const Args& options) {
   return width;
 }
 
-int RunRender(const std::vector<std::string>& argv) {
-  Args args(argv, {{"--traditional"}, {"--modern"}, {"--width", 1}});
+int RunRender(const Args& args) {
   if (args.positional().size() != 1 || (args.Has("--traditional") && args.Has("--modern"))) {
-    throw UsageError("usage: render N [--traditional|--modern] [--width COLUMNS]");
+    throw UsageError(args.Usage() + " (one of --traditional and --modern)");
   }
   const bool gu_shi = args.Has("--traditional") ? true
                       : args.Has("--modern")    ? false
@@ -198,9 +179,8 @@ int RunRender(const std::vector<std::string>& argv) {
   return 0;
 }
 
-int RunExport(const std::vector<std::string>& argv) {
-  Args args(argv, {{"--width", 1}});
-  if (args.typed().size() != 2) throw UsageError("usage: export N FILE [--width COLUMNS]");
+int RunExport(const Args& args) {
+  if (args.typed().size() != 2) throw UsageError(args.Usage());
   const size_t width = WidthOption(args);
   CaseStore s(ProgramDir());
   DAray d = CaseAt(s, FromUtf8(args.typed()[0]));
@@ -209,99 +189,35 @@ int RunExport(const std::vector<std::string>& argv) {
   return 0;
 }
 
-int RunImport(const std::vector<std::string>& argv) {
-  Args args(argv, {});
-  if (args.typed().size() != 1) throw UsageError("usage: import FILE");
-  const fs::path file = fs::absolute(args.typed()[0]);
-  // Refuse what is no case file here, whoever would store it. A pipe or a
-  // device is refused before anything opens it (the open could wait for ever).
-  if (PosixEnv().KindOf(file) == FileKind::kOther) {
-    throw UsageError(file.string() + ": not a regular file (a pipe, socket or device)");
-  }
-  {
-    auto f = PosixEnv().OpenForRead(file);
-    if (!f) throw UsageError("cannot open " + file.string());
-    char head[store::kRecordSize];
-    if (f->ReadAt(0, head, sizeof(head)) != sizeof(head) ||
-        std::string_view(head, store::kRecordTag.size()) != store::kRecordTag) {
-      throw UsageError(file.string() + ": " + encoding::GbkToUtf8(store::FormatErrorText()));
-    }
-  }
-  // The desktop program running on this program directory imports a ".TSD"
-  // path itself (so its tree shows the case); the path goes over as the file
-  // system's bytes. A path it would not take for a case file is imported
-  // here, and the program then reloads its tree.
-  const fs::path socket = instance_link::SocketPathFor(ProgramDir());
-  if (ContainsIgnoringCase(file.native(), ".TSD")) {
-    std::optional<instance_link::Answer> answer;
-    try {
-      answer = instance_link::SendToRunningInstance(socket, file.native(), kHandOverTimeoutMs);
-    } catch (const instance_link::NoAnswer& e) {
-      if (!e.may_still_happen()) throw;
-      throw IoError(std::string(e.what()) + "; it may still import " + file.string() +
-                    ": look for the case in its tree before importing the file again");
-    }
-    if (answer) {
-      switch (answer->outcome) {
-        case instance_link::Outcome::kDone:
-          Print("imported by the running program: " + OneLine(answer->message));
-          return 0;
-        case instance_link::Outcome::kRefused:
-          throw UsageError("the running program did not import " + file.string() + ": " +
-                           encoding::GbkToUtf8(answer->message));
-        case instance_link::Outcome::kFailed:
-          throw IoError("the running program could not import " + file.string() + ": " +
-                        encoding::GbkToUtf8(answer->message));
-      }
-    }
-  }
-  CaseStore s(ProgramDir());
-  store::ImportResult r = store::ImportCaseFile(s, file, PrivateTempDir());
-  switch (r.outcome) {
-    case store::ImportOutcome::kNotOpened:
-      throw UsageError("cannot open " + file.string());
-    case store::ImportOutcome::kFormatError:
-      throw UsageError(file.string() + ": " + encoding::GbkToUtf8(store::FormatErrorText()));
-    case store::ImportOutcome::kNotAFile:
-      throw UsageError(file.string() + ": not a regular file (a pipe, socket or device)");
-    case store::ImportOutcome::kImported:
-      break;
-  }
-  if (auto moved = s.TakeMovedBytes()) {
-    std::fprintf(stderr,
-                 "kelvari-cli import: %llu bytes at the end of the case texts belonged to no case; "
-                 "they were moved to %s\n",
-                 static_cast<unsigned long long>(moved->count), moved->file.c_str());
-  }
-  // "EDIT" makes a running program reload its tree; nobody listening is fine.
-  try {
-    instance_link::SendToRunningInstance(socket, "EDIT", kHandOverTimeoutMs);
-  } catch (const IoError& e) {
-    std::fprintf(stderr, "kelvari-cli import: the running program was not told to reload: %s\n",
-                 e.what());
-  }
-  Print("imported as case " + std::to_string(s.Count()) + ": " +
-        OneLine(r.record.Decode().subject));
-  return 0;
-}
+const Registrar kList({.name = "list",
+                       .options = {kJson},
+                       .summary = "every case: position, kind, category, subject, time",
+                       .details = "Every stored case: position, kind, category, subject and time. "
+                                  "With --json: one array of objects."},
+                      RunList);
+const Registrar kShow({.name = "show",
+                       .operands = "N",
+                       .options = {kJson},
+                       .summary = "the header fields and text of case N",
+                       .details = "The header fields and the text of case N (numbered as list "
+                                  "numbers them). With --json: one object."},
+                      RunShow);
+const Registrar kRender({.name = "render",
+                         .operands = "N",
+                         .options = {{"--traditional"}, {"--modern"}, kWidthOption},
+                         .summary = "the case text of case N",
+                         .details = "The case text of case N as the desktop program lays it out, "
+                                    "in the traditional or the modern style (by default the "
+                                    "desktop program's setting)."},
+                        RunRender);
+const Registrar kExport({.name = "export",
+                         .operands = "N FILE",
+                         .options = {kWidthOption},
+                         .summary = "write case N to a case file (TSD)",
+                         .details = "Write case N to a case file (.tsd).",
+                         .files = ArgFiles::kAny},
+                        RunExport);
 
 }  // namespace
-
-KELVARI_CLI_COMMAND(
-    "list",
-    "list [--json]                             every case: position, kind, category, subject, time",
-    RunList);
-KELVARI_CLI_COMMAND(
-    "show", "show N [--json]                           the header fields and text of case N",
-    RunShow);
-KELVARI_CLI_COMMAND("render",
-                    "render N [--traditional|--modern] [--width COLUMNS]  the case text of case N",
-                    RunRender);
-KELVARI_CLI_COMMAND("export",
-                    "export N FILE [--width COLUMNS]           write case N to a case file (TSD)",
-                    RunExport);
-KELVARI_CLI_COMMAND("import",
-                    "import FILE                               store the case of a case file (TSD)",
-                    RunImport);
 
 }  // namespace kelvari::cli

@@ -13,8 +13,17 @@ namespace {
 
 using cases::Field;
 
-constexpr const char* kUsage =
-    "usage: find WORDS... [--field F[,F...]] [--from DATE] [--to DATE] [--kind six|qimen] [--json]";
+// The field names, as --field takes them and the shell completion offers them.
+const char* FieldNameList() {
+  static const std::string names = [] {
+    std::string all;
+    for (int i = 0; i < cases::kFieldCount; ++i) {
+      all += (i ? " " : "") + std::string(cases::FieldName(static_cast<Field>(i)));
+    }
+    return all;
+  }();
+  return names.c_str();
+}
 
 std::string KindText(uint8_t kind) { return kind == store::kKindSixLine ? "六爻" : "奇门"; }
 
@@ -61,13 +70,12 @@ std::optional<int32_t> DayOption(const Args& args, const char* flag, cases::DayB
   return day;
 }
 
-int RunFind(const std::vector<std::string>& argv) {
-  Args args(argv, {kJson, {"--field", 1}, {"--from", 1}, {"--to", 1}, {"--kind", 1}});
+int RunFind(const Args& args) {
   CheckTypedWords(args.typed());
   cases::SearchQuery q;
   q.words = args.positional();
   for (const std::string& w : q.words) {
-    if (w.empty()) throw UsageError("an empty word finds nothing; " + std::string(kUsage));
+    if (w.empty()) throw UsageError("an empty word finds nothing; " + args.Usage());
   }
   if (q.words.size() > cases::kMaxWords) {
     throw UsageError("at most " + std::to_string(cases::kMaxWords) +
@@ -86,7 +94,7 @@ int RunFind(const std::vector<std::string>& argv) {
     }
   }
   if (q.words.empty() && !q.from_day && !q.to_day && q.kind == cases::KindFilter::kAny) {
-    throw UsageError(kUsage);
+    throw UsageError(args.Usage());
   }
   store::CaseStore s(ProgramDir());
   const bool json = args.json();
@@ -111,11 +119,20 @@ int RunFind(const std::vector<std::string>& argv) {
   return summary.hits > 0 ? 0 : 1;
 }
 
-}  // namespace
+const Registrar kFind({.name = "find",
+                       .operands = "WORDS...",
+                       .options = {{"--field", 1, "F[,F...]", FieldNameList()},
+                                   {"--from", 1, "DATE"},
+                                   {"--to", 1, "DATE"},
+                                   {"--kind", 1, "six|qimen", "six qimen"},
+                                   kJson},
+                       .summary = "the cases that hold every word (exit 1: none)",
+                       .details = "The stored cases that hold every word, as number and line; "
+                                  "DATE is YYYY, YYYY-MM or YYYY-MM-DD. Exit status 1 when no "
+                                  "case matches. With --json: one object per line found, one a "
+                                  "line."},
+                      RunFind);
 
-KELVARI_CLI_COMMAND("find",
-                    "find WORDS... [--field F] [--from DATE] [--to DATE] [--kind six|qimen] "
-                    "[--json]  the cases that hold every word",
-                    RunFind);
+}  // namespace
 
 }  // namespace kelvari::cli

@@ -18,12 +18,6 @@ namespace {
 using sixline::GuaChart;
 using sixline::GuaLine;
 
-constexpr const char* kUsage =
-    "usage: liuyao (--code CODE | --name NAME) [--moving FLAGS] [--day-stem STEM]\n"
-    "       liuyao --time YYYY-MM-DDTHH:MM [--day-change 0|23] [--solar-time CITY|LONGITUDE]\n"
-    "       liuyao --numbers A B [--day-stem STEM]\n"
-    "       [--traditional] [--json]";
-
 std::string StateName(sixline::LineState s) {
   switch (s) {
     case sixline::LineState::kYoungYang:
@@ -137,27 +131,15 @@ long RequireCastingNumber(const std::string& text) {
   return *n;
 }
 
-int RunLiuyao(const std::vector<std::string>& argv) {
-  Args args(argv, {{"--code", 1},
-                   {"--name", 1},
-                   {"--moving", 1},
-                   {"--day-stem", 1},
-                   {"--time", 1},
-                   {"--numbers", 2},
-                   {"--traditional"},
-                   kJson,
-                   kJuMethodOption,
-                   kDayChangeOption,
-                   kSolarTimeOption});
+int RunLiuyao(const Args& args) {
   if (!args.positional().empty()) {
     throw UsageError("unexpected argument '" + encoding::GbkToUtf8(args.positional().front()) +
-                     "'\n" + kUsage);
+                     "'; " + args.Usage());
   }
   const int forms =
       args.Has("--code") + args.Has("--name") + args.Has("--time") + args.Has("--numbers");
   if (forms != 1) {
-    throw UsageError("give exactly one of --code, --name, --time and --numbers\n" +
-                     std::string(kUsage));
+    throw UsageError("give exactly one of --code, --name, --time and --numbers; " + args.Usage());
   }
   const bool cast = args.Has("--time") || args.Has("--numbers");
   if (cast && args.Has("--moving"))
@@ -250,11 +232,25 @@ int RunLiuyao(const std::vector<std::string>& argv) {
   return 0;
 }
 
-}  // namespace
+const Registrar kLiuyao({.name = "liuyao",
+                         .operands = "(--code CODE | --name NAME | --time YYYY-MM-DDTHH:MM | "
+                                     "--numbers A B)",
+                         .options = {{"--code", 1, "CODE"},
+                                     {"--name", 1, "NAME"},
+                                     {"--time", 1, "YYYY-MM-DDTHH:MM"},
+                                     {"--numbers", 2, "A B"},
+                                     {"--moving", 1, "FLAGS"},
+                                     {"--day-stem", 1, "STEM"},
+                                     {"--traditional"},
+                                     kJuMethodOption,
+                                     kDayChangeOption,
+                                     kSolarTimeOption,
+                                     kJson},
+                         .summary = "a six-line chart",
+                         .details = "A six-line chart, chosen by code, by name, by time or by two "
+                                    "numbers. With --json: one object."},
+                        RunLiuyao);
 
-KELVARI_CLI_COMMAND("liuyao",
-                    "liuyao (--code C|--name N|--time T|--numbers A B) [--moving F] [--day-stem S]"
-                    " [--traditional] [--json]   a six-line chart",
-                    RunLiuyao);
+}  // namespace
 
 }  // namespace kelvari::cli

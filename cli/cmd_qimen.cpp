@@ -90,20 +90,8 @@ std::string CellJson(const qimen::QimenChart& chart, int p) {
   return o.Build();
 }
 
-int RunQimen(const std::vector<std::string>& argv) {
-  Args args(argv, {{"--ju", 1},
-                   {"--pillars", 1},
-                   {"--hour", 1},
-                   {"--moment", 1},
-                   kJson,
-                   kJuMethodOption,
-                   kDayChangeOption,
-                   kSolarTimeOption});
-  const std::string usage =
-      std::string(
-          "usage: qimen --ju JU (--pillars TEXT | --hour PILLAR) [--json]  or  qimen --moment "
-          "YYYY-MM-DDTHH:MM ") +
-      ConventionsUsage() + " [--json]";
+int RunQimen(const Args& args) {
+  const std::string usage = args.Usage();
   if (!args.positional().empty()) throw UsageError(usage);
   const almanac::ChartingConventions conventions = ConventionsArg(args);
   std::string ju_text, pillar_text;
@@ -229,18 +217,8 @@ std::vector<std::string> SplitNames(const std::string& text) {
   return out;
 }
 
-int RunSearch(const std::vector<std::string>& argv) {
-  Args args(argv, {{"--patterns", 1},
-                   {"--from", 1},
-                   {"--backward"},
-                   kJson,
-                   kJuMethodOption,
-                   kDayChangeOption,
-                   kSolarTimeOption});
-  const std::string usage =
-      std::string(
-          "usage: search --patterns NAME[,NAME...] [--from YYYY-MM-DDTHH:MM] [--backward] ") +
-      ConventionsUsage() + " [--json]";
+int RunSearch(const Args& args) {
+  const std::string usage = args.Usage();
   const almanac::ChartingConventions conventions = ConventionsArg(args);
   if (!args.positional().empty()) throw UsageError(usage);
   auto patterns = args.Value("--patterns");
@@ -329,17 +307,37 @@ int RunSearch(const std::vector<std::string>& argv) {
   return found ? 0 : 1;
 }
 
-}  // namespace
+const Registrar kQimen({.name = "qimen",
+                        .operands = "(--ju JU (--pillars TEXT | --hour PILLAR) | --moment "
+                                    "YYYY-MM-DDTHH:MM)",
+                        .options = {{"--ju", 1, "JU"},
+                                    {"--pillars", 1, "TEXT"},
+                                    {"--hour", 1, "PILLAR"},
+                                    {"--moment", 1, "YYYY-MM-DDTHH:MM"},
+                                    kJuMethodOption,
+                                    kDayChangeOption,
+                                    kSolarTimeOption,
+                                    kJson},
+                        .summary = "the nine-palace chart and its patterns",
+                        .details = "The nine-palace chart and its patterns, of a ju and pillars "
+                                   "or of a moment. With --json: one object."},
+                       RunQimen);
+const Registrar kSearch({.name = "search",
+                         .operands = "--patterns NAME[,NAME...]",
+                         .options = {{"--patterns", 1, "NAME[,NAME...]"},
+                                     {"--from", 1, "YYYY-MM-DDTHH:MM"},
+                                     {"--backward"},
+                                     kJuMethodOption,
+                                     kDayChangeOption,
+                                     kSolarTimeOption,
+                                     kJson},
+                         .summary = "the next moment showing every pattern (exit 1: not found)",
+                         .details = "The next (or, with --backward, the last) moment that shows "
+                                    "every named pattern. Exit status 1 when there is none. With "
+                                    "--json: one object, its found field false when there is "
+                                    "none."},
+                        RunSearch);
 
-KELVARI_CLI_COMMAND("qimen",
-                    "qimen --ju JU (--pillars TEXT | --hour PILLAR) | --moment YYYY-MM-DDTHH:MM "
-                    "[--ju-method M] [--day-change 0|23] [--solar-time CITY|LONGITUDE] [--json]"
-                    "   the nine-palace chart and its patterns",
-                    RunQimen);
-KELVARI_CLI_COMMAND("search",
-                    "search --patterns NAME[,NAME...] [--from YYYY-MM-DDTHH:MM] [--backward] "
-                    "[--ju-method M] [--day-change 0|23] [--solar-time CITY|LONGITUDE] [--json]"
-                    "   the next moment showing every pattern (exit 1: not found)",
-                    RunSearch);
+}  // namespace
 
 }  // namespace kelvari::cli

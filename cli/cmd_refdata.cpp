@@ -1,10 +1,15 @@
 // reftext, reftext-save, guaci, palace, password, settings: the reference
 // texts, the startup password and the display settings from the command line,
 // through the same files and code as the desktop program.
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
 #include "almanac/conventions.h"
+#include "base/encoding.h"
 #include "base/gbk.h"
 #include "base/lines.h"
 #include "cli/command.h"
@@ -55,8 +60,7 @@ std::vector<std::string> ReadStdinLines() {
   return lines;
 }
 
-int RunRefText(const std::vector<std::string>& argv) {
-  Args args(argv, {kJson});
+int RunRefText(const Args& args) {
   const auto& pos = args.positional();
   if (pos.size() == 3 && pos[0] == "qimen") {
     auto text = refdata::FindPairText(ProgramDir(), pos[1], pos[2]);
@@ -64,15 +68,13 @@ int RunRefText(const std::vector<std::string>& argv) {
                       text ? std::optional(kelvari::lines::SplitRecordText(*text)) : std::nullopt);
   }
   auto file = pos.size() == 2 ? SingleKeyFile(pos[0]) : std::nullopt;
-  if (!file)
-    throw UsageError(std::string("usage: reftext FILE KEY [LOWER] [--json]; ") + kFileChoice);
+  if (!file) throw UsageError(args.Usage() + "; " + kFileChoice);
   auto text = refdata::FindKeyedText(ProgramDir(), *file, pos[1]);
   return PrintLines(args,
                     text ? std::optional(kelvari::lines::SplitRecordText(*text)) : std::nullopt);
 }
 
-int RunRefTextSave(const std::vector<std::string>& argv) {
-  Args args(argv, {});
+int RunRefTextSave(const Args& args) {
   const auto& pos = args.positional();
   bool saved = false;
   if (pos.size() == 3 && pos[0] == "qimen") {
@@ -80,7 +82,7 @@ int RunRefTextSave(const std::vector<std::string>& argv) {
   } else if (auto file = pos.size() == 2 ? SingleKeyFile(pos[0]) : std::nullopt) {
     saved = refdata::SaveKeyedText(ProgramDir(), *file, pos[1], ReadStdinLines());
   } else {
-    throw UsageError(std::string("usage: reftext-save FILE KEY [LOWER] < TEXT; ") + kFileChoice);
+    throw UsageError(args.Usage() + "; " + kFileChoice);
   }
   if (!saved) {
     PrintErr("kelvari-cli reftext-save: not saved");
@@ -89,24 +91,80 @@ int RunRefTextSave(const std::vector<std::string>& argv) {
   return 0;
 }
 
-int RunGuaCi(const std::vector<std::string>& argv) {
-  Args args(argv, {kJson});
-  if (args.positional().size() != 1) throw UsageError("usage: guaci NAME [--json]");
+int RunGuaCi(const Args& args) {
+  if (args.positional().size() != 1) throw UsageError(args.Usage());
   return PrintLines(args, refdata::FindHexagramText(ProgramDir(), args.positional()[0]));
 }
 
-int RunPalace(const std::vector<std::string>& argv) {
-  Args args(argv, {kJson});
+int RunPalace(const Args& args) {
   const auto& pos = args.positional();
-  if (pos.size() != 2) throw UsageError("usage: palace TRIGRAM TOPIC [--json]");
-  return PrintLines(args, refdata::FindPalaceTopic(ProgramDir(), pos[0], pos[1]));
+  if (pos.size() != 2) throw UsageError(args.Usage());
+  const auto lines = refdata::FindPalaceTopic(ProgramDir(), pos[0], pos[1]);
+  if (!args.json()) return PrintLines(args, lines);
+  // One object whether or not there is a note, so that a script reads one
+  // shape: the note's lines, empty when there is none.
+  std::vector<std::string> items;
+  for (const std::string& l : lines.value_or(std::vector<std::string>{})) {
+    items.push_back(JsonString(l));
+  }
+  JsonObject o;
+  o.Str("palace", pos[0]).Str("topic", pos[1]).Bool("found", lines.has_value());
+  o.Raw("lines", JsonArray(items));
+  std::printf("%s\n", o.Build().c_str());
+  return lines ? 0 : 1;
 }
 
-// A password line from stdin; the dialog's limit of eight characters holds
-// here too, so that a password set here can be typed there.
-std::string ReadPasswordLine() {
+// The terminal's settings while a password is typed, put back however the
+// reading ends (an interrupt too), so that the shell does not stay blind.
+struct termios saved_terminal;
+volatile sig_atomic_t echo_is_off = 0;
+
+void RestoreEcho() {
+  if (echo_is_off) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_terminal);
+  echo_is_off = 0;
+}
+
+void RestoreEchoAndDie(int signal_number) {
+  RestoreEcho();
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+// Reading from a terminal: the prompt goes to stderr (stdout may be a pipe
+// the script reads), and what is typed is not shown.
+class HiddenInput {
+ public:
+  explicit HiddenInput(const char* gbk_prompt) {
+    if (::isatty(STDIN_FILENO) == 0) return;
+    const std::string prompt = encoding::GbkToUtf8(gbk_prompt);
+    std::fputs(prompt.c_str(), stderr);
+    std::fflush(stderr);
+    if (::tcgetattr(STDIN_FILENO, &saved_terminal) != 0) return;
+    struct termios quiet = saved_terminal;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    quiet.c_lflag |= ECHONL;
+    std::signal(SIGINT, RestoreEchoAndDie);
+    std::signal(SIGTERM, RestoreEchoAndDie);
+    std::signal(SIGHUP, RestoreEchoAndDie);
+    echo_is_off = 1;
+    if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) != 0) echo_is_off = 0;
+  }
+  ~HiddenInput() { RestoreEcho(); }
+  HiddenInput(const HiddenInput&) = delete;
+  HiddenInput& operator=(const HiddenInput&) = delete;
+};
+
+// A password line from the terminal (asked for, not shown) or from stdin;
+// the dialog's limit of eight characters holds here too, so that a password
+// set here can be typed there.
+std::string ReadPasswordLine(const char* gbk_prompt) {
   std::string l;
-  if (!std::getline(std::cin, l)) throw UsageError("a password line was expected on stdin");
+  bool read;
+  {
+    HiddenInput hidden(gbk_prompt);
+    read = static_cast<bool>(std::getline(std::cin, l));
+  }
+  if (!read) throw UsageError("a password line was expected on stdin");
   if (!l.empty() && l.back() == '\r') l.pop_back();
   std::string gbk = FromUtf8(l);
   size_t chars = 0;
@@ -117,11 +175,10 @@ std::string ReadPasswordLine() {
   return gbk;
 }
 
-int RunPassword(const std::vector<std::string>& argv) {
-  Args args(argv, {kJson});
+int RunPassword(const Args& args) {
   const auto& pos = args.positional();
   if (pos.size() != 1)
-    throw UsageError("usage: password status|check|set|clear (passwords on stdin, one a line)");
+    throw UsageError(args.Usage() + " (passwords on the terminal or on stdin, one a line)");
   refdata::IniProfile win = refdata::SystemProfile();
   const std::string stored = refdata::ReadStoredPassword(win);
   const std::string& what = pos[0];
@@ -137,7 +194,7 @@ int RunPassword(const std::vector<std::string>& argv) {
     throw UsageError("unknown password action");
   // Changing a password asks for the old one first, as the options dialog does.
   if (!stored.empty() || what == "check") {
-    if (!refdata::PasswordMatches(stored, ReadPasswordLine())) {
+    if (!refdata::PasswordMatches(stored, ReadPasswordLine("运行密码: "))) {
       PrintErr("密码不对！");
       return 1;
     }
@@ -147,8 +204,8 @@ int RunPassword(const std::vector<std::string>& argv) {
     refdata::ClearPassword(win);
     return 0;
   }
-  const std::string password = ReadPasswordLine();
-  const std::string repeated = ReadPasswordLine();
+  const std::string password = ReadPasswordLine("新的运行密码: ");
+  const std::string repeated = ReadPasswordLine("再输入一次: ");
   if (!refdata::ConfirmNewPassword(win, password, repeated)) {
     PrintErr("两次输入的密码不同，密码未改变");
     return 1;
@@ -157,9 +214,8 @@ int RunPassword(const std::vector<std::string>& argv) {
   return 0;
 }
 
-int RunSettings(const std::vector<std::string>& argv) {
-  Args args(argv, {kJson});
-  if (!args.positional().empty()) throw UsageError("usage: settings [--json]");
+int RunSettings(const Args& args) {
+  if (!args.positional().empty()) throw UsageError(args.Usage());
   refdata::IniProfile tessli = refdata::PrivateProfile();
   refdata::DisplaySettings d = refdata::ReadDisplaySettings(tessli);
   refdata::PersonalDetails p = refdata::ReadPersonalDetails(tessli);
@@ -189,16 +245,55 @@ int RunSettings(const std::vector<std::string>& argv) {
   return 0;
 }
 
-}  // namespace
+const Registrar kRefText({.name = "reftext",
+                          .operands = "(ganzhi|qinshen|gedim KEY | qimen UPPER LOWER)",
+                          .options = {kJson},
+                          .summary = "a reference text (exit 1: no such key)",
+                          .details = "A reference text. Exit status 1 when there is no text under "
+                                     "the key. With --json: one array of lines, or null.",
+                          .first_words = "ganzhi qinshen gedim qimen"},
+                         RunRefText);
+const Registrar kRefTextSave({.name = "reftext-save",
+                              .operands = "(ganzhi|qinshen|gedim KEY | qimen UPPER LOWER) < TEXT",
+                              .summary = "replace a reference text by standard input",
+                              .details = "Replace a reference text by the lines read from "
+                                         "standard input.",
+                              .first_words = "ganzhi qinshen gedim qimen"},
+                             RunRefTextSave);
+const Registrar kGuaCi({.name = "guaci",
+                        .operands = "NAME",
+                        .options = {kJson},
+                        .summary = "the texts of a hexagram (exit 1: none)",
+                        .details = "The texts of the hexagram NAME. Exit status 1 when there are "
+                                   "none. With --json: one array of lines, or null."},
+                       RunGuaCi);
+const Registrar kPalace({.name = "palace",
+                         .operands = "TRIGRAM TOPIC",
+                         .options = {kJson},
+                         .summary = "the palace note of a trigram on a topic (exit 1: none)",
+                         .details = "The palace note of a trigram on a topic. Exit status 1 when "
+                                    "there is none. With --json: one object (palace, topic, "
+                                    "found, lines)."},
+                        RunPalace);
+const Registrar kPassword({.name = "password",
+                           .operands = "status|check|set|clear",
+                           .options = {kJson},
+                           .summary = "the desktop program's startup password",
+                           .details = "The startup password of the desktop program: whether one "
+                                      "is set, whether a password matches it (exit status 1 when "
+                                      "not), set a new one, or clear it. The passwords are asked "
+                                      "for on the terminal without being shown, or read from "
+                                      "standard input, one a line. With --json (status): one "
+                                      "object.",
+                           .first_words = "status check set clear"},
+                          RunPassword);
+const Registrar kSettings({.name = "settings",
+                           .options = {kJson},
+                           .summary = "the options the desktop program keeps",
+                           .details = "The options that the desktop program keeps. With --json: "
+                                      "one object."},
+                          RunSettings);
 
-KELVARI_CLI_COMMAND("reftext", "reftext ganzhi|qinshen|gedim KEY | qimen UPPER LOWER [--json]",
-                    RunRefText);
-KELVARI_CLI_COMMAND("reftext-save",
-                    "reftext-save ganzhi|qinshen|gedim KEY | qimen UPPER LOWER < TEXT",
-                    RunRefTextSave);
-KELVARI_CLI_COMMAND("guaci", "guaci NAME [--json]", RunGuaCi);
-KELVARI_CLI_COMMAND("palace", "palace TRIGRAM TOPIC [--json]", RunPalace);
-KELVARI_CLI_COMMAND("password", "password status|check|set|clear [--json]", RunPassword);
-KELVARI_CLI_COMMAND("settings", "settings [--json]", RunSettings);
+}  // namespace
 
 }  // namespace kelvari::cli

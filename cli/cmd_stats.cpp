@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cases/case_statistics.h"
+#include "cases/case_counts.h"
 #include "cases/practice_statistics.h"
 #include "cli/command.h"
 #include "store/case_store.h"
@@ -17,9 +17,8 @@ const char* const kHeadings[cases::kDimensionCount] = {
     "按月", "按年", "按类别", "按种类", "本卦（最多的 20 个）", "局数（最多的 20 个）", "按求占人",
 };
 
-int RunStats(const std::vector<std::string>& argv) {
-  Args args(argv, {kJson});
-  if (!args.positional().empty()) throw UsageError("usage: stats [--json]");
+int RunStats(const Args& args) {
+  if (!args.positional().empty()) throw UsageError(args.Usage());
   store::CaseStore s(ProgramDir());
   const cases::PracticeStatistics st = cases::CountPractice(s);
   if (args.json()) {
@@ -45,7 +44,7 @@ int RunStats(const std::vector<std::string>& argv) {
   counts.total = static_cast<int>(st.total);
   counts.six_line = static_cast<int>(st.six_line);
   counts.qimen = static_cast<int>(st.qimen);
-  for (const std::string& line : cases::StatisticsLines(counts)) Print(line);
+  for (const std::string& line : cases::CaseCountLines(counts)) Print(line);
   for (int d = 0; d < cases::kDimensionCount; ++d) {
     Print("");
     Print(kHeadings[d]);
@@ -55,11 +54,14 @@ int RunStats(const std::vector<std::string>& argv) {
   return 0;
 }
 
-}  // namespace
+const Registrar kStats({.name = "stats",
+                        .options = {kJson},
+                        .summary = "cases per month, year, category, kind, main hexagram, ju and "
+                                   "asker",
+                        .details = "The cases counted per month, year, category, kind, main "
+                                   "hexagram, ju and asker. With --json: one object."},
+                       RunStats);
 
-KELVARI_CLI_COMMAND("stats",
-                    "stats [--json]                            cases per month, year, category, "
-                    "kind, main hexagram, ju and asker",
-                    RunStats);
+}  // namespace
 
 }  // namespace kelvari::cli

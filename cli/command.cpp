@@ -1,5 +1,6 @@
 #include "cli/command.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/encoding.h"
@@ -20,30 +21,20 @@ bool Contains(const std::vector<std::string>& v, const std::string& s) {
   return false;
 }
 
-}  // namespace
-
-Registrar::Registrar(const char* name, const char* usage, CommandFn run) {
-  Registry().push_back({name, usage, run});
-}
-
-const std::vector<Command>& Commands() { return Registry(); }
-
-namespace {
-
-const Option* FindOption(std::initializer_list<Option> accepted, std::string_view name) {
+const Option* FindOption(const std::vector<Option>& accepted, std::string_view name) {
   for (const Option& o : accepted) {
     if (name == o.name) return &o;
   }
   return nullptr;
 }
 
-std::string AcceptedText(std::initializer_list<Option> accepted) {
-  if (accepted.size() == 0) return "this command takes no options";
+std::string AcceptedText(const std::vector<Option>& accepted) {
+  if (accepted.empty()) return "this command takes no options";
   std::string out = "options:";
   for (const Option& o : accepted) {
     out += ' ';
     out += o.name;
-    for (int k = 0; k < o.values; ++k) out += " VALUE";
+    if (o.values > 0) out += std::string(" ") + o.value_name;
   }
   return out;
 }
@@ -55,9 +46,73 @@ bool LooksLikeOption(const std::string& a) {
   return a[1] == '-' || !(a[1] >= '0' && a[1] <= '9');
 }
 
+// Whether the operands text names `option` as a word of its own ("--time"
+// in "--time T", not in "--timezone").
+bool NamedIn(std::string_view operands, std::string_view option) {
+  for (size_t at = operands.find(option); at != std::string_view::npos;
+       at = operands.find(option, at + 1)) {
+    const size_t end = at + option.size();
+    const bool starts = at == 0 || operands[at - 1] == ' ' || operands[at - 1] == '(' ||
+                        operands[at - 1] == '|' || operands[at - 1] == '[';
+    const bool ends = end == operands.size() || operands[end] == ' ' || operands[end] == ')' ||
+                      operands[end] == '|' || operands[end] == ']';
+    if (starts && ends) return true;
+  }
+  return false;
+}
+
+// An option's value in the stored code page; refused naming the option and
+// the first character that the code page cannot hold.
+std::string OptionValueInCodePage(const std::string& flag, std::string_view utf8) {
+  if (auto g = encoding::Utf8ToGbk(utf8)) return *g;
+  std::string bad;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    if (!encoding::Utf8ToGbk(utf8.substr(i, n))) {
+      bad = std::string(utf8.substr(i, n));
+      break;
+    }
+    i += n;
+  }
+  throw UsageError("the value of " + flag + " holds a character the stored code page (936) " +
+                   "cannot hold" + (bad.empty() ? std::string() : " ('" + bad + "')") +
+                   ", so it cannot be stored or looked for: '" + std::string(utf8) + "'");
+}
+
 }  // namespace
 
-Args::Args(const std::vector<std::string>& utf8_args, std::initializer_list<Option> accepted) {
+Registrar::Registrar(CommandSpec spec, CommandFn run) {
+  std::vector<Command>& all = Registry();
+  auto at = std::lower_bound(all.begin(), all.end(), std::string_view(spec.name),
+                             [](const Command& c, std::string_view n) { return c.spec.name < n; });
+  all.insert(at, Command{std::move(spec), run});
+}
+
+const std::vector<Command>& Commands() { return Registry(); }
+
+const Command* FindCommand(std::string_view name) {
+  for (const Command& c : Registry()) {
+    if (name == c.spec.name) return &c;
+  }
+  return nullptr;
+}
+
+std::string Synopsis(const CommandSpec& spec) {
+  std::string out = spec.name;
+  if (*spec.operands != '\0') out += std::string(" ") + spec.operands;
+  for (const Option& o : spec.options) {
+    if (NamedIn(spec.operands, o.name)) continue;
+    out += std::string(" [") + o.name;
+    if (o.values > 0) out += std::string(" ") + o.value_name;
+    out += ']';
+  }
+  return out;
+}
+
+Args::Args(const std::vector<std::string>& utf8_args, const CommandSpec& spec)
+    : usage_(Synopsis(spec)) {
+  const std::vector<Option>& accepted = spec.options;
   for (const Option& o : accepted) declared_.push_back(o.name);
   bool options_ended = false;
   for (size_t i = 0; i < utf8_args.size(); ++i) {
@@ -86,7 +141,7 @@ Args::Args(const std::vector<std::string>& utf8_args, std::initializer_list<Opti
         throw UsageError(o->values == 0 ? flag + " takes no value"
                                         : flag + " takes " + std::to_string(o->values) + " values");
       }
-      values.push_back(FromUtf8(a.substr(eq + 1)));
+      values.push_back(OptionValueInCodePage(flag, a.substr(eq + 1)));
     } else {
       for (int k = 0; k < o->values; ++k) {
         if (i + 1 >= utf8_args.size()) {
@@ -94,7 +149,7 @@ Args::Args(const std::vector<std::string>& utf8_args, std::initializer_list<Opti
                                        ? " needs a value"
                                        : " needs " + std::to_string(o->values) + " values"));
         }
-        values.push_back(FromUtf8(utf8_args[++i]));
+        values.push_back(OptionValueInCodePage(flag, utf8_args[++i]));
       }
     }
     options_[flag] = std::move(values);

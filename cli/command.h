@@ -2,7 +2,6 @@
 #define KELVARI_CLI_COMMAND_H_
 
 #include <filesystem>
-#include <initializer_list>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -22,15 +21,40 @@ class UsageError : public std::runtime_error {
   explicit UsageError(const std::string& what) : std::runtime_error(what) {}
 };
 
-// One option a command accepts: its name and how many values follow it
-// ("--width 60" has one, "--numbers 3 5" two, a flag such as "--json" none).
-// A command declares its options in one list:
-//   Args args(argv, {kJson, {"--width", 1}});
+// One option a command accepts: its name, how many values follow it
+// ("--width 60" has one, "--numbers 3 5" two, a flag such as "--json" none),
+// what the values are called in the usage line, and the words the shell
+// completion offers for a value (kFileNames for file names).
 struct Option {
   const char* name;
   int values = 0;
+  const char* value_name = "VALUE";
+  const char* choices = "";
 };
 inline constexpr Option kJson{"--json"};
+inline constexpr const char* kFileNames = "<files>";
+
+// What the shell completion offers for a command's arguments after the
+// first-argument words (if any): nothing, any file name, or case files.
+enum class ArgFiles { kNone, kAny, kCaseFiles };
+
+// A command as the user sees it. This one description is what the tool
+// parses the command line by, and what its --help, the shell completion and
+// the manual page's synopsis are made from, so that they cannot drift apart.
+struct CommandSpec {
+  const char* name;
+  // The arguments after the name, as the usage line shows them ("N FILE").
+  // An option named here is part of a form ("(--code C | --name N)") and is
+  // not listed again among the optional ones.
+  const char* operands = "";
+  std::vector<Option> options = {};
+  const char* summary = "";  // one line for the command list
+  // For the manual page: a longer description (the summary when empty).
+  const char* details = "";
+  // Words the shell offers for the first argument ("status check set clear").
+  const char* first_words = "";
+  ArgFiles files = ArgFiles::kNone;
+};
 
 // Parsed arguments: positional ones and the declared --options with their
 // values. Anything else that looks like an option ("--jsn", "-x") is refused
@@ -39,7 +63,7 @@ inline constexpr Option kJson{"--json"};
 // joined: "--width=60". Given twice, the last one counts.
 class Args {
  public:
-  Args(const std::vector<std::string>& utf8_args, std::initializer_list<Option> accepted);
+  Args(const std::vector<std::string>& utf8_args, const CommandSpec& spec);
   // Converted to code page 936; UsageError when one holds a character the
   // code page cannot hold.
   const std::vector<std::string>& positional() const;
@@ -52,6 +76,8 @@ class Args {
   std::optional<std::string> Value(const std::string& flag) const;
   std::vector<std::string> Values(const std::string& flag) const;
   bool json() const { return Has(kJson.name); }
+  // "usage: " and the command's usage line, for a UsageError.
+  std::string Usage() const { return "usage: " + usage_; }
 
  private:
   void RequireDeclared(const std::string& flag) const;
@@ -60,22 +86,29 @@ class Args {
   std::vector<std::string> typed_;
   std::vector<std::string> positional_;
   std::string unconvertible_;  // the first positional argument the code page cannot hold
+  std::string usage_;
   std::map<std::string, std::vector<std::string>> options_;
 };
 
-using CommandFn = int (*)(const std::vector<std::string>& utf8_args);
+using CommandFn = int (*)(const Args& args);
 
 struct Command {
-  std::string name;
-  std::string usage;  // one line, UTF-8
+  CommandSpec spec;
   CommandFn run;
 };
 
-// Registers a command at static-initialisation time.
+// Registers a command at static-initialisation time; each cmd_*.cpp holds
+//   const Registrar kList({.name = "list", .options = {kJson}, .summary = "..."}, RunList);
 struct Registrar {
-  Registrar(const char* name, const char* usage, CommandFn run);
+  Registrar(CommandSpec spec, CommandFn run);
 };
+// Every command, in the order of their names.
 const std::vector<Command>& Commands();
+const Command* FindCommand(std::string_view name);
+
+// The usage line of a command: its name, its operands and each option not
+// named in them ("render N [--traditional] [--modern] [--width COLUMNS]").
+std::string Synopsis(const CommandSpec& spec);
 
 // Output helpers: the text is code page 936, written as UTF-8. Control
 // characters other than line feed and tab are written as visible escapes
@@ -122,10 +155,5 @@ std::optional<long> ParseInt(std::string_view text);
 std::filesystem::path ProgramDir();
 
 }  // namespace kelvari::cli
-
-#define KELVARI_CLI_CONCAT2(a, b) a##b
-#define KELVARI_CLI_CONCAT(a, b) KELVARI_CLI_CONCAT2(a, b)
-#define KELVARI_CLI_COMMAND(name, usage, fn) \
-  static ::kelvari::cli::Registrar KELVARI_CLI_CONCAT(kRegistrar_, __LINE__)(name, usage, fn)
 
 #endif  // KELVARI_CLI_COMMAND_H_

@@ -4,10 +4,6 @@
 
 namespace kelvari::cli {
 
-const char* ConventionsUsage() {
-  return "[--ju-method chaibu|zhirun|maoshan] [--day-change 0|23] [--solar-time CITY|LONGITUDE]";
-}
-
 almanac::ChartingConventions ConventionsArg(const Args& args) {
   almanac::ChartingConventions c;
   if (auto m = args.Value(kJuMethodOption.name)) {

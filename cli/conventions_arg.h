@@ -14,15 +14,13 @@
 // options say, so that a script gives the same answer everywhere.
 namespace kelvari::cli {
 
-inline constexpr Option kJuMethodOption{"--ju-method", 1};
-inline constexpr Option kDayChangeOption{"--day-change", 1};
-inline constexpr Option kSolarTimeOption{"--solar-time", 1};
+inline constexpr Option kJuMethodOption{"--ju-method", 1, "chaibu|zhirun|maoshan",
+                                        "chaibu zhirun maoshan"};
+inline constexpr Option kDayChangeOption{"--day-change", 1, "0|23", "0 23"};
+inline constexpr Option kSolarTimeOption{"--solar-time", 1, "CITY|LONGITUDE"};
 
 // The conventions the three options give; UsageError for a bad value.
 almanac::ChartingConventions ConventionsArg(const Args& args);
-
-// The usage text of the three options.
-const char* ConventionsUsage();
 
 }  // namespace kelvari::cli
 

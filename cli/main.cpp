@@ -1,6 +1,8 @@
 // kelvari-cli: the command-line companion of the desktop program, over the
 // same core. Each command registers itself in its own cmd_*.cpp.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -8,18 +10,9 @@
 #include "base/io_error.h"
 #include "base/version_text.h"
 #include "cli/command.h"
+#include "cli/command_docs.h"
 
 namespace {
-
-void PrintUsage(FILE* out) {
-  std::fprintf(out, "usage: kelvari-cli COMMAND [ARGS] [--json]\n\ncommands:\n");
-  for (const auto& c : kelvari::cli::Commands()) {
-    std::fprintf(out, "  %s\n", c.usage.c_str());
-  }
-  std::fprintf(out,
-               "\n  --version                                 the version, the program directory, "
-               "where to report problems\n");
-}
 
 // Prints why the command failed and gives its exit status. The message can
 // hold a name that came from outside (a file name), so its control
@@ -30,12 +23,10 @@ int Refuse(const std::string& command, const char* kind, const char* what) {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+int Run(std::vector<std::string> args) {
+  using kelvari::cli::HelpText;
   if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-    PrintUsage(args.empty() ? stderr : stdout);
+    std::fputs(HelpText().c_str(), args.empty() ? stderr : stdout);
     return args.empty() ? 2 : 0;
   }
   if (args[0] == "--version") {
@@ -48,27 +39,44 @@ int main(int argc, char** argv) {
   }
   const std::string name = args[0];
   args.erase(args.begin());
-  for (const auto& c : kelvari::cli::Commands()) {
-    if (c.name != name) continue;
-    for (const std::string& a : args) {
-      if (a == "--") break;
-      if (a == "--help" || a == "-h") {
-        std::printf("usage: %s\n", c.usage.c_str());
-        return 0;
-      }
-    }
-    try {
-      return c.run(args);
-    } catch (const kelvari::cli::UsageError& e) {
-      return Refuse(name, "", e.what());
-    } catch (const kelvari::IoError& e) {
-      return Refuse(name, "file error: ", e.what());
-    } catch (const std::exception& e) {
-      return Refuse(name, "", e.what());
+  const kelvari::cli::Command* c = kelvari::cli::FindCommand(name);
+  if (c == nullptr) {
+    std::fprintf(stderr, "kelvari-cli: unknown command '%s'\n",
+                 kelvari::cli::VisibleControls(name, false).c_str());
+    std::fputs(HelpText().c_str(), stderr);
+    return 2;
+  }
+  for (const std::string& a : args) {
+    if (a == "--") break;
+    if (a == "--help" || a == "-h") {
+      std::printf("usage: %s\n", kelvari::cli::Synopsis(c->spec).c_str());
+      return 0;
     }
   }
-  std::fprintf(stderr, "kelvari-cli: unknown command '%s'\n",
-               kelvari::cli::VisibleControls(name, false).c_str());
-  PrintUsage(stderr);
-  return 2;
+  try {
+    return c->run(kelvari::cli::Args(args, c->spec));
+  } catch (const kelvari::cli::UsageError& e) {
+    return Refuse(name, "", e.what());
+  } catch (const kelvari::IoError& e) {
+    return Refuse(name, "file error: ", e.what());
+  } catch (const std::exception& e) {
+    return Refuse(name, "", e.what());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int status = Run(std::vector<std::string>(argv + 1, argv + argc));
+  // Output that did not reach its file (a full disk, a closed descriptor) is
+  // a failure, whatever the command thought: a script must not take a cut
+  // file for a whole one.
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    const int err = errno;
+    std::fprintf(stderr, "kelvari-cli: write error%s%s\n", err != 0 ? ": " : "",
+                 err != 0 ? std::strerror(err) : "");
+    status = 2;
+  }
+  return status;
 }

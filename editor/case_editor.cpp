@@ -1,7 +1,6 @@
 #include "editor/case_editor.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -19,16 +18,19 @@
 #include <QVBoxLayout>
 
 #include "almanac/moment.h"
-#include "almanac/ui/date_window.h"
 #include "almanac/ui/month_calendar.h"
+#include "almanac/ui/time_window.h"
 #include "base/program_dir.h"
 #include "base/ui/error_box.h"
 #include "base/ui/qt_text.h"
+#include "base/ui/top_level.h"
 #include "cases/editor_checks.h"
+#include "cases/scripted_case.h"
 #include "editor/byte_limited_field.h"
 #include "pictures/pictures.h"
 #include "qimen/plate.h"
 #include "qimen/ui/pattern_search.h"
+#include "qimen/ui/qimen_panel.h"
 #include "refdata/categories.h"
 #include "refdata/hints.h"
 #include "refdata/keyed_text.h"
@@ -41,12 +43,12 @@
 #include "sixline/ui/computer_coins.h"
 #include "sixline/ui/hand_coins.h"
 #include "sixline/ui/rule_casting.h"
+#include "sixline/ui/sixline_panels.h"
 #include "sixline/ui/two_number_casting.h"
 #include "store/ui/moved_bytes_notice.h"
+#include "store/ui/store_wait.h"
 #include "widgets/chart_widgets.h"
-#include "widgets/msg_dlg.h"
-#include "widgets/qimen_panel.h"
-#include "widgets/sixline_panels.h"
+#include "widgets/information_box.h"
 
 namespace cases = kelvari::cases;
 namespace editor = kelvari::editor;
@@ -57,14 +59,6 @@ using kelvari::ui::ToGbk;
 using kelvari::ui::ToGbkForField;
 
 namespace {
-
-// The prompts of the asker, interpreter and subject boxes: shown in an empty
-// box, never stored as a name or subject.
-const char* const kAskerStart = "点击这里输入求占者姓名";
-const char* const kInterpreterStart = "点击这里输入解卦人姓名";
-const char* const kSubjectStart = "点击这里输入求占主题";
-
-const char* const kMethods[] = {"摇钱起卦", "时间起卦", "加数起卦", "双数起卦", "其它方式"};
 
 constexpr int kHeaderHeight = 187;
 constexpr int kFieldRowHeight = 25;
@@ -77,16 +71,6 @@ void Fill(QWidget* w, const QColor& colour) {
   pal.setColor(QPalette::Window, colour);
   w->setPalette(pal);
   w->setAutoFillBackground(true);
-}
-
-// Closes the open top-level windows of a class and title.
-void CloseWindows(const char* class_name, const QString& title) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (qstrcmp(w->metaObject()->className(), class_name) == 0 && w->windowTitle() == title &&
-        w->isVisible()) {
-      w->close();
-    }
-  }
 }
 
 // The busy cursor for the rest of a scope.
@@ -102,7 +86,7 @@ class BusyCursor {
 
 // ---------------------------------------------------------------------------
 
-TForm2::TForm2(Context context, bool qimen, QWidget* parent)
+CaseEditor::CaseEditor(Context context, bool qimen, QWidget* parent)
     : QDialog(parent), context_(std::move(context)) {
   BusyCursor busy;
   setObjectName(QStringLiteral("Form2"));
@@ -114,7 +98,7 @@ TForm2::TForm2(Context context, bool qimen, QWidget* parent)
   setWindowModality(Qt::WindowModal);
   setSizeGripEnabled(false);
 
-  date_ = context_.date != nullptr ? context_.date : TFDate::instance();
+  date_ = context_.date != nullptr ? context_.date : TimeWindow::instance();
   display_ = context_.display ? *context_.display
                               : kelvari::refdata::ReadDisplaySettings(
                                     kelvari::refdata::PrivateProfile(kelvari::ConfigDir()));
@@ -158,7 +142,7 @@ TForm2::TForm2(Context context, bool qimen, QWidget* parent)
   ShowStyle(display_.gu_shi);
 
   LoadCategories();
-  for (const char* m : kMethods) method_box_->addItem(QString::fromUtf8(m));
+  for (const std::string& m : cases::CastingMethods()) method_box_->addItem(FromGbk(m));
   method_box_->setCurrentIndex(0);
   for (int i = 0; i < kelvari::qimen::kJuCount; ++i) {
     ju_box_->addItem(FromGbk(kelvari::qimen::JuEntryText(i)));
@@ -176,8 +160,8 @@ TForm2::TForm2(Context context, bool qimen, QWidget* parent)
     date_->SetToNow();
     moment_ = date_->chosenMoment();
   }
-  CloseWindows("TFGuaCi", QStringLiteral("卦辞窗口"));
-  CloseWindows("TFMsgDlg", QStringLiteral("信息框"));
+  HexagramTextWindow::CloseOpen();
+  InformationBox::CloseShared();
 
   RefreshFromTimeWindow();
   if (qimen) SetQimenMode(true);
@@ -186,19 +170,19 @@ TForm2::TForm2(Context context, bool qimen, QWidget* parent)
   resize(771, 529);
 }
 
-TForm2::~TForm2() { GiveBackPalaceNotes(); }
+CaseEditor::~CaseEditor() { GiveBackPalaceNotes(); }
 
 // ---------------------------------------------------------------------------
 // Building the window.
 
-void TForm2::BuildToolBar() {
+void CaseEditor::BuildToolBar() {
   tool_bar_ = new QToolBar(this);
   tool_bar_->setObjectName(QStringLiteral("SpeedBar1"));
   tool_bar_->setIconSize(QSize(24, 24));
   tool_bar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   tool_bar_->setMovable(false);
-  auto add = [this](const char* name, const QString& caption, Tool icon, void (TForm2::*command)(),
-                    QAction** place = nullptr) {
+  auto add = [this](const char* name, const QString& caption, Tool icon,
+                    void (CaseEditor::*command)(), QAction** place = nullptr) {
     auto* b = new QToolButton(tool_bar_);
     b->setObjectName(QString::fromLatin1(name));
     b->setText(caption);
@@ -222,10 +206,11 @@ void TForm2::BuildToolBar() {
     return m;
   };
 
-  set_time_button_ = add("TimeBtn", QStringLiteral("时间设置"), Tool::kCalendar, &TForm2::SetTime);
+  set_time_button_ =
+      add("TimeBtn", QStringLiteral("时间设置"), Tool::kCalendar, &CaseEditor::SetTime);
   time_casting_button_ =
-      add("CustomizeBtn", QStringLiteral("时间起卦"), Tool::kTime, &TForm2::TimeCasting);
-  leave_button_ = add("ExitBtn", QStringLiteral("返回  "), Tool::kExit, &TForm2::Leave);
+      add("CustomizeBtn", QStringLiteral("时间起卦"), Tool::kTime, &CaseEditor::TimeCasting);
+  leave_button_ = add("ExitBtn", QStringLiteral("返回  "), Tool::kExit, &CaseEditor::Leave);
   pick_or_search_button_ = add("GuaBtn", QStringLiteral("手选起卦"), Tool::kPickHexagram, nullptr);
   connect(pick_or_search_button_, &QToolButton::clicked, this, [this] {
     kelvari::ui::RunCommand(this, [this] {
@@ -238,16 +223,16 @@ void TForm2::BuildToolBar() {
   });
   note_menu_button_ = add("MenuBtn", QStringLiteral("定义菜单"), Tool::kMenu, nullptr);
   note_menu_ = menu(note_menu_button_, "PopupMenu2");
-  two_number_button_ =
-      add("ArrangeBtn", QStringLiteral("双数起卦"), Tool::kTwoNumbers, &TForm2::TwoNumberCasting);
+  two_number_button_ = add("ArrangeBtn", QStringLiteral("双数起卦"), Tool::kTwoNumbers,
+                           &CaseEditor::TwoNumberCasting);
   QAction* hidden_place = nullptr;
   hidden_two_number_button_ = add("ArrangeBtn2", QStringLiteral("双数起卦"), Tool::kTwoNumbers,
-                                  &TForm2::TwoNumberCasting, &hidden_place);
+                                  &CaseEditor::TwoNumberCasting, &hidden_place);
   hidden_place->setVisible(false);
   custom_rule_button_ =
-      add("RanBtn", QStringLiteral("定义起卦"), Tool::kCustomRule, &TForm2::CustomCasting);
+      add("RanBtn", QStringLiteral("定义起卦"), Tool::kCustomRule, &CaseEditor::CustomCasting);
   add_number_button_ =
-      add("XingBtn", QStringLiteral("加数起卦"), Tool::kAddNumber, &TForm2::AddNumberCasting);
+      add("XingBtn", QStringLiteral("加数起卦"), Tool::kAddNumber, &CaseEditor::AddNumberCasting);
   moving_line_button_ = add("BianBtn", QStringLiteral("设置之卦"), Tool::kMovingLine, nullptr);
   moving_line_menu_ = menu(moving_line_button_, "BianMenu");
   const char* const yao[] = {"六爻发动", "五爻发动", "四爻发动",
@@ -264,16 +249,17 @@ void TForm2::BuildToolBar() {
   coin_menu_ = menu(coin_button_, "CoinMenu");
   QAction* computer = coin_menu_->addAction(QStringLiteral("电脑起卦"));
   computer->setObjectName(QStringLiteral("ComputerCoins"));
-  connect(computer, &QAction::triggered, this, kelvari::ui::Guarded(this, &TForm2::ComputerCoins));
+  connect(computer, &QAction::triggered, this,
+          kelvari::ui::Guarded(this, &CaseEditor::ComputerCoins));
   QAction* hand = coin_menu_->addAction(QStringLiteral("手工起卦"));
   hand->setObjectName(QStringLiteral("HandCoins"));
-  connect(hand, &QAction::triggered, this, kelvari::ui::Guarded(this, &TForm2::HandCoins));
-  save_button_ = add("SaveBtn", QStringLiteral("保存退出"), Tool::kSave, &TForm2::Save);
-  mode_button_ = add("SpeedButton2", QStringLiteral("奇门"), Tool::kQimen, &TForm2::SwitchMode,
+  connect(hand, &QAction::triggered, this, kelvari::ui::Guarded(this, &CaseEditor::HandCoins));
+  save_button_ = add("SaveBtn", QStringLiteral("保存退出"), Tool::kSave, &CaseEditor::Save);
+  mode_button_ = add("SpeedButton2", QStringLiteral("奇门"), Tool::kQimen, &CaseEditor::SwitchMode,
                      &mode_button_place_);
 }
 
-void TForm2::BuildHeader() {
+void CaseEditor::BuildHeader() {
   auto* header = new QWidget(this);
   header->setObjectName(QStringLiteral("Panel1"));
   header->setFixedHeight(kHeaderHeight);
@@ -284,10 +270,11 @@ void TForm2::BuildHeader() {
   row->addWidget(BuildFields(header));
   row->addWidget(BuildKindStrip(header));
 
-  const kelvari::widgets::SixLineLook six_look = kelvari::widgets::SixLineLook::Editor();
-  traditional_panel_ = new kelvari::widgets::TraditionalPanel(six_look, header);
-  modern_panel_ = new kelvari::widgets::ModernPanel(six_look, header);
-  qimen_panel_ = new kelvari::widgets::QimenPanel(kelvari::widgets::PlateLook::Editor(), header);
+  const kelvari::sixline::ui::SixLineLook six_look = kelvari::sixline::ui::SixLineLook::Editor();
+  traditional_panel_ = new kelvari::sixline::ui::TraditionalPanel(six_look, header);
+  modern_panel_ = new kelvari::sixline::ui::ModernPanel(six_look, header);
+  qimen_panel_ =
+      new kelvari::qimen::ui::QimenPanel(kelvari::qimen::ui::PlateLook::Editor(), header);
   for (auto* panel : {static_cast<QWidget*>(traditional_panel_),
                       static_cast<QWidget*>(modern_panel_), static_cast<QWidget*>(qimen_panel_)}) {
     row->addWidget(panel, 1);
@@ -302,23 +289,25 @@ void TForm2::BuildHeader() {
   qimen_panel_->SetPairLookup([dir](std::string_view upper, std::string_view lower) {
     return kelvari::refdata::FindPairText(dir, upper, lower);
   });
-  connect(traditional_panel_, &kelvari::widgets::TraditionalPanel::lineClicked, this,
-          &TForm2::ToggleLine);
-  connect(modern_panel_, &kelvari::widgets::ModernPanel::lineClicked, this, &TForm2::ToggleLine);
-  auto name_clicked = kelvari::ui::Guarded(this, &TForm2::NameClicked);
-  connect(traditional_panel_, &kelvari::widgets::TraditionalPanel::hexagramNameClicked, this,
+  connect(traditional_panel_, &kelvari::sixline::ui::TraditionalPanel::lineClicked, this,
+          &CaseEditor::ToggleLine);
+  connect(modern_panel_, &kelvari::sixline::ui::ModernPanel::lineClicked, this,
+          &CaseEditor::ToggleLine);
+  auto name_clicked = kelvari::ui::Guarded(this, &CaseEditor::NameClicked);
+  connect(traditional_panel_, &kelvari::sixline::ui::TraditionalPanel::hexagramNameClicked, this,
           name_clicked);
-  connect(modern_panel_, &kelvari::widgets::ModernPanel::hexagramNameClicked, this, name_clicked);
-  connect(qimen_panel_, &kelvari::widgets::QimenPanel::informationText, this,
-          kelvari::ui::Guarded(this, &TForm2::ShowInformation));
-  connect(qimen_panel_, &kelvari::widgets::QimenPanel::palaceNotesRequested, this,
-          kelvari::ui::Guarded(this, &TForm2::ShowPalaceNotes));
-  connect(qimen_panel_, &kelvari::widgets::QimenPanel::chooserChosen, this,
-          kelvari::ui::Guarded(this, &TForm2::JuChosen));
+  connect(modern_panel_, &kelvari::sixline::ui::ModernPanel::hexagramNameClicked, this,
+          name_clicked);
+  connect(qimen_panel_, &kelvari::qimen::ui::QimenPanel::informationText, this,
+          kelvari::ui::Guarded(this, &CaseEditor::ShowInformation));
+  connect(qimen_panel_, &kelvari::qimen::ui::QimenPanel::palaceNotesRequested, this,
+          kelvari::ui::Guarded(this, &CaseEditor::ShowPalaceNotes));
+  connect(qimen_panel_, &kelvari::qimen::ui::QimenPanel::chooserChosen, this,
+          kelvari::ui::Guarded(this, &CaseEditor::JuChosen));
   static_cast<QVBoxLayout*>(layout())->addWidget(header);
 }
 
-QWidget* TForm2::BuildFields(QWidget* parent) {
+QWidget* CaseEditor::BuildFields(QWidget* parent) {
   auto* panel = new QWidget(parent);
   panel->setObjectName(QStringLiteral("FieldPanel"));
   auto* grid = new QGridLayout(panel);
@@ -359,9 +348,10 @@ QWidget* TForm2::BuildFields(QWidget* parent) {
   asker_edit_ = line("Edit1", QString(), 13);
   interpreter_edit_ = line("Edit2", QString(), 13);
   subject_edit_ = line("Edit3", QString(), 13);
-  asker_edit_->setPlaceholderText(QString::fromUtf8(kAskerStart));
-  interpreter_edit_->setPlaceholderText(QString::fromUtf8(kInterpreterStart));
-  subject_edit_->setPlaceholderText(QString::fromUtf8(kSubjectStart));
+  // The prompts are shown in an empty box and never stored.
+  asker_edit_->setPlaceholderText(FromGbk(cases::AskerPrompt()));
+  interpreter_edit_->setPlaceholderText(FromGbk(cases::InterpreterPrompt()));
+  subject_edit_->setPlaceholderText(FromGbk(cases::SubjectPrompt()));
   editor::LimitToFieldBytes(asker_edit_, kelvari::store::field::kAskerWidth,
                             QStringLiteral("求占人"));
   editor::LimitToFieldBytes(interpreter_edit_, kelvari::store::field::kInterpreterWidth,
@@ -414,7 +404,7 @@ QWidget* TForm2::BuildFields(QWidget* parent) {
   return panel;
 }
 
-QWidget* TForm2::BuildKindStrip(QWidget* parent) {
+QWidget* CaseEditor::BuildKindStrip(QWidget* parent) {
   auto* strip = new QWidget(parent);
   strip->setObjectName(QStringLiteral("KindPanel"));
   strip->setFixedWidth(62);
@@ -447,14 +437,14 @@ QWidget* TForm2::BuildKindStrip(QWidget* parent) {
   style_button_->setObjectName(QStringLiteral("StyleBtn"));
   style_button_->setFont(kelvari::widgets::ChartPixelFont(12));
   style_button_->setAutoDefault(false);
-  connect(style_button_, &QPushButton::clicked, this, &TForm2::SwitchStyle);
+  connect(style_button_, &QPushButton::clicked, this, &CaseEditor::SwitchStyle);
   col->addWidget(palace_button_);
   col->addSpacing(4);
   col->addWidget(style_button_);
   return strip;
 }
 
-void TForm2::BuildNoteMenu() {
+void CaseEditor::BuildNoteMenu() {
   for (const kelvari::refdata::NoteMenuItem& item :
        kelvari::refdata::ReadNoteMenu(context_.program_dir)) {
     const QString caption = FromGbk(item.caption).trimmed();
@@ -466,7 +456,7 @@ void TForm2::BuildNoteMenu() {
   }
 }
 
-void TForm2::LoadCategories() {
+void CaseEditor::LoadCategories() {
   category_box_->clear();
   for (const std::string& c : kelvari::refdata::AllCategories(context_.program_dir)) {
     category_box_->addItem(FromGbk(c));
@@ -479,9 +469,10 @@ void TForm2::LoadCategories() {
 // ---------------------------------------------------------------------------
 // Opening.
 
-bool TForm2::LoadCase(const kelvari::store::DAray& shown, size_t position) {
+bool CaseEditor::LoadCase(const kelvari::store::DAray& shown, size_t position) {
   kelvari::store::CaseStore store(context_.program_dir);
-  std::optional<cases::EditedCase> edited = cases::FindCaseToEdit(store, shown, position);
+  std::optional<cases::EditedCase> edited = kelvari::store::ui::RunStoreWork(
+      this, [&] { return cases::FindCaseToEdit(store, shown, position); });
   if (!edited) {
     Message(cases::CaseGoneMessage());
     HandOver(QByteArrayLiteral("EDIT"));
@@ -498,13 +489,12 @@ bool TForm2::LoadCase(const kelvari::store::DAray& shown, size_t position) {
   cast_with_.reset();
   conventions_label_->hide();
   // A prompt that older versions stored as the text shows as the prompt.
-  const auto unless_prompt = [](const std::string& stored, const char* prompt) {
-    const QString text = FromGbk(stored);
-    return text == QString::fromUtf8(prompt) ? QString() : text;
+  const auto unless_prompt = [](const std::string& stored, const std::string& prompt) {
+    return stored == prompt ? QString() : FromGbk(stored);
   };
-  asker_edit_->setText(unless_prompt(v.asker, kAskerStart));
-  interpreter_edit_->setText(unless_prompt(v.interpreter, kInterpreterStart));
-  subject_edit_->setText(unless_prompt(v.subject, kSubjectStart));
+  asker_edit_->setText(unless_prompt(v.asker, cases::AskerPrompt()));
+  interpreter_edit_->setText(unless_prompt(v.interpreter, cases::InterpreterPrompt()));
+  subject_edit_->setText(unless_prompt(v.subject, cases::SubjectPrompt()));
 
   // The category as stored: the entry that holds it, or, when the list holds
   // it no more, an entry of its own that saves it back unchanged.
@@ -555,19 +545,19 @@ bool TForm2::LoadCase(const kelvari::store::DAray& shown, size_t position) {
   return true;
 }
 
-bool TForm2::NewCase(Context context, bool qimen, QWidget* parent) {
-  TForm2 editor(std::move(context), qimen, parent);
+bool CaseEditor::NewCase(Context context, bool qimen, QWidget* parent) {
+  CaseEditor editor(std::move(context), qimen, parent);
   return editor.exec() == QDialog::Accepted;
 }
 
-bool TForm2::EditCase(Context context, const kelvari::store::DAray& shown, QWidget* parent,
-                      size_t position) {
-  TForm2 editor(std::move(context), shown.kind() != kelvari::store::kKindSixLine, parent);
+bool CaseEditor::EditCase(Context context, const kelvari::store::DAray& shown, QWidget* parent,
+                          size_t position) {
+  CaseEditor editor(std::move(context), shown.kind() != kelvari::store::kKindSixLine, parent);
   if (!editor.LoadCase(shown, position)) return false;
   return editor.exec() == QDialog::Accepted;
 }
 
-void TForm2::showEvent(QShowEvent* event) {
+void CaseEditor::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!first_show_) return;
   first_show_ = false;
@@ -583,11 +573,11 @@ void TForm2::showEvent(QShowEvent* event) {
 // ---------------------------------------------------------------------------
 // The time window.
 
-void TForm2::RefreshFromTimeWindow() {
+void CaseEditor::RefreshFromTimeWindow() {
   if (date_ != nullptr) ShowTimeWindowMoment(*date_);
 }
 
-void TForm2::ShowTimeWindowMoment(const TFDate& date) {
+void CaseEditor::ShowTimeWindowMoment(const TimeWindow& date) {
   gregorian_edit_->setText(FromGbk(kelvari::almanac::StatusValue(date.gregorianText())));
   lunar_edit_->setText(FromGbk(kelvari::almanac::StatusValue(date.lunarText())));
   // The spirits follow the first character of the calendar's day pillar.
@@ -601,7 +591,7 @@ void TForm2::ShowTimeWindowMoment(const TFDate& date) {
   }
 }
 
-void TForm2::ShowConventions(const TFDate& date) {
+void CaseEditor::ShowConventions(const TimeWindow& date) {
   // The case keeps the clock time; the time the pillars follow (or else the
   // rules the chart is cast by) shows in one line under the time fields, and
   // everything in its tooltip.
@@ -623,7 +613,7 @@ void TForm2::ShowConventions(const TFDate& date) {
   cast_with_ = date.conventions();
 }
 
-void TForm2::SetTime() {
+void CaseEditor::SetTime() {
   if (date_ == nullptr) return;
   // The window opens at the editor's moment, so that confirming it unchanged
   // keeps the time texts, the hour pillar and the ju as they are.
@@ -635,12 +625,14 @@ void TForm2::SetTime() {
   RefreshFromTimeWindow();
 }
 
-std::string TForm2::LunarText() const { return ToGbk(lunar_edit_->text()).value_or(std::string()); }
+std::string CaseEditor::LunarText() const {
+  return ToGbk(lunar_edit_->text()).value_or(std::string());
+}
 
 // ---------------------------------------------------------------------------
 // Casting.
 
-void TForm2::ShowGua() {
+void CaseEditor::ShowGua() {
   const sixline::GuaChart chart = state_.Derive();
   traditional_panel_->ShowChart(chart);
   modern_panel_->ShowChart(chart);
@@ -650,13 +642,13 @@ void TForm2::ShowGua() {
   }
 }
 
-void TForm2::ToggleLine(int line) {
+void CaseEditor::ToggleLine(int line) {
   if (qimen_) return;
   state_.ToggleLine(line);
   ShowGua();
 }
 
-void TForm2::TimeCasting() {
+void CaseEditor::TimeCasting() {
   if (qimen_ || date_ == nullptr) return;
   // Solar time or the late 子 hour can move the moment to another day.
   const auto& lunar = date_->momentInfo().lunar;
@@ -666,7 +658,7 @@ void TForm2::TimeCasting() {
   Cast(sixline::TimeGua(state_, LunarText(), month, day));
 }
 
-void TForm2::Cast(bool cast) {
+void CaseEditor::Cast(bool cast) {
   if (cast) {
     ShowGua();
   } else {
@@ -676,22 +668,22 @@ void TForm2::Cast(bool cast) {
   }
 }
 
-void TForm2::AddNumberCasting() {
+void CaseEditor::AddNumberCasting() {
   if (qimen_ || date_ == nullptr) return;
-  TFXingShiDlg dialog(this);
+  AddNumberCastingDialog dialog(this);
   if (dialog.exec() != QDialog::Accepted) return;
   state_.SetExtraNumber(dialog.number());
   TimeCasting();
 }
 
-void TForm2::TwoNumberCasting() {
+void CaseEditor::TwoNumberCasting() {
   if (qimen_) return;
-  TFDblDlg dialog(this);
+  TwoNumberCastingDialog dialog(this);
   if (dialog.exec() != QDialog::Accepted) return;
   Cast(sixline::NumGua(state_, dialog.castNumbers()));
 }
 
-void TForm2::CustomCasting() {
+void CaseEditor::CustomCasting() {
   if (qimen_ || date_ == nullptr) return;
   sixline::CustomRuleMoment moment;
   moment.lunar_text = LunarText();
@@ -706,63 +698,61 @@ void TForm2::CustomCasting() {
   moment.year = date_->ca()->year();
   moment.month = date_->ca()->month();
   moment.day = date_->ca()->day();
-  TFGuaRan dialog(context_.program_dir, moment, this);
+  RuleCastingDialog dialog(context_.program_dir, moment, this);
   if (dialog.exec() != QDialog::Accepted) return;
   Cast(sixline::NumGua(state_, dialog.castNumbers()));
 }
 
-void TForm2::ComputerCoins() {
+void CaseEditor::ComputerCoins() {
   if (qimen_) return;
-  TFYaoForm dialog(this);
+  ComputerCoinsDialog dialog(this);
   if (dialog.exec() != QDialog::Accepted) return;
   Cast(sixline::CodeGua(state_, dialog.yaoCode(), dialog.movingFlags()));
 }
 
-void TForm2::HandCoins() {
+void CaseEditor::HandCoins() {
   if (qimen_) return;
-  TFHandGua dialog(this);
+  HandCoinsDialog dialog(this);
   if (dialog.exec() != QDialog::Accepted) return;
   Cast(sixline::CodeGua(state_, dialog.yaoCode(), dialog.movingFlags()));
 }
 
-TFGua* TForm2::GuaDialog() {
+ChooseHexagramDialog* CaseEditor::GuaDialog() {
   if (context_.gua != nullptr) return context_.gua;
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (auto* g = qobject_cast<TFGua*>(w)) return g;
-  }
+  if (auto* g = kelvari::ui::FindTopLevel<ChooseHexagramDialog>()) return g;
   // No long-lived one (a test, a tool): a dialog of the editor's own.
-  auto* own = findChild<TFGua*>(QStringLiteral("FGua"), Qt::FindDirectChildrenOnly);
-  return own != nullptr ? own : new TFGua(this);
+  auto* own = findChild<ChooseHexagramDialog*>(QStringLiteral("FGua"), Qt::FindDirectChildrenOnly);
+  return own != nullptr ? own : new ChooseHexagramDialog(this);
 }
 
-void TForm2::PickHexagram() {
+void CaseEditor::PickHexagram() {
   if (qimen_) return;
-  TFGua* gua = GuaDialog();
-  if (gua->Choose(TFGua::PickCaption()) != QDialog::Accepted) return;
+  ChooseHexagramDialog* gua = GuaDialog();
+  if (gua->Choose(ChooseHexagramDialog::PickCaption()) != QDialog::Accepted) return;
   state_.InstallRow(gua->selectedRow());
   ShowGua();
 }
 
-void TForm2::SearchPatterns() {
+void CaseEditor::SearchPatterns() {
   if (!qimen_ || date_ == nullptr) return;
   // The search shows every moment it reaches here, and at its end leaves the
   // editor at the moment found (or the last one tested).
   date_->StandAt(moment_);
   const auto found = kelvari::qimen::ui::RunPatternSearch(
       this, date_, context_.program_dir,
-      [this](const TFDate& date) { ShowTimeWindowMoment(date); });
+      [this](const TimeWindow& date) { ShowTimeWindowMoment(date); });
   if (found) moment_ = found->moment;
 }
 
 // ---------------------------------------------------------------------------
 // Modes and styles.
 
-void TForm2::SwitchMode() {
+void CaseEditor::SwitchMode() {
   if (mode_locked_) return;
   SetQimenMode(!qimen_);
 }
 
-void TForm2::SetQimenMode(bool on) {
+void CaseEditor::SetQimenMode(bool on) {
   qimen_ = on;
   kind_top_->setText(on ? QStringLiteral("奇") : QStringLiteral("六"));
   kind_bottom_->setText(on ? QStringLiteral("门") : QStringLiteral("爻"));
@@ -793,16 +783,16 @@ void TForm2::SetQimenMode(bool on) {
   }
 }
 
-void TForm2::ShowSixLinePanel() {
+void CaseEditor::ShowSixLinePanel() {
   QWidget* shown = traditional_ ? static_cast<QWidget*>(traditional_panel_) : modern_panel_;
   QWidget* hidden = traditional_ ? static_cast<QWidget*>(modern_panel_) : traditional_panel_;
   hidden->hide();
   shown->show();
 }
 
-void TForm2::SwitchStyle() { ShowStyle(!traditional_); }
+void CaseEditor::SwitchStyle() { ShowStyle(!traditional_); }
 
-void TForm2::ShowStyle(bool traditional) {
+void CaseEditor::ShowStyle(bool traditional) {
   traditional_ = traditional;
   style_button_->setText(traditional_ ? QStringLiteral("新式") : QStringLiteral("古式"));
   qimen_panel_->hide();
@@ -812,12 +802,12 @@ void TForm2::ShowStyle(bool traditional) {
 // ---------------------------------------------------------------------------
 // Qi Men.
 
-void TForm2::ChartQimen(const std::string& ju_text) {
+void CaseEditor::ChartQimen(const std::string& ju_text) {
   qimen_panel_->SetOptions(display_.qimen_jx, false);
   qimen_panel_->ShowMoment(ju_text, LunarText());
 }
 
-void TForm2::JuChosen() {
+void CaseEditor::JuChosen() {
   // A choice in any of the four choosers charts the editor's moment under
   // the ju box's ju: only the ju can be varied here.
   ChartQimen(ToGbk(ju_box_->currentText()).value_or(std::string()));
@@ -826,7 +816,7 @@ void TForm2::JuChosen() {
 // ---------------------------------------------------------------------------
 // Saving and leaving.
 
-std::optional<cases::EditorValues> TForm2::values() {
+std::optional<cases::EditorValues> CaseEditor::values() {
   struct Field {
     QLineEdit* edit;
     const char* caption;
@@ -865,7 +855,7 @@ std::optional<cases::EditorValues> TForm2::values() {
   return v;
 }
 
-void TForm2::Save() {
+void CaseEditor::Save() {
   const bool text_empty = text_edit_->toPlainText().isEmpty();
   if (auto refusal = cases::CheckSave(qimen_, qimen_panel_->Charted(),
                                       subject_edit_->text().trimmed().isEmpty(), text_empty)) {
@@ -888,7 +878,8 @@ void TForm2::Save() {
     case_text =
         cases::WithConventionsLine(case_text, kelvari::almanac::ConventionsLine(*cast_with_));
   }
-  const cases::SaveResult result = cases::SaveCase(store, *v, case_text, edited_);
+  const cases::SaveResult result = kelvari::store::ui::RunStoreWork(
+      this, [&] { return cases::SaveCase(store, *v, case_text, edited_); });
   switch (result.outcome) {
     case cases::SaveOutcome::kGone:
       Message(cases::SaveGoneMessage());
@@ -905,7 +896,7 @@ void TForm2::Save() {
   accept();
 }
 
-QStringList TForm2::Snapshot() const {
+QStringList CaseEditor::Snapshot() const {
   QString moving;
   for (bool m : state_.moving()) moving += m ? QLatin1Char('1') : QLatin1Char('0');
   return {gregorian_edit_->text(),
@@ -922,11 +913,11 @@ QStringList TForm2::Snapshot() const {
           moving};
 }
 
-bool TForm2::hasUnsavedChanges() const {
+bool CaseEditor::hasUnsavedChanges() const {
   return text_edit_->document()->isModified() || Snapshot() != opened_;
 }
 
-void TForm2::Leave() {
+void CaseEditor::Leave() {
   // Anything a save would store differently from what was opened is lost
   // on leaving: the header fields and the chart as well as the text.
   if (hasUnsavedChanges()) {
@@ -938,28 +929,28 @@ void TForm2::Leave() {
   QDialog::reject();
 }
 
-void TForm2::reject() { Leave(); }
+void CaseEditor::reject() { Leave(); }
 
-void TForm2::HandOver(const QByteArray& text) {
+void CaseEditor::HandOver(const QByteArray& text) {
   if (context_.hand_over) context_.hand_over(text);
 }
 
-void TForm2::Message(const std::string& gbk_text) {
+void CaseEditor::Message(const std::string& gbk_text) {
   QMessageBox::information(this, FromGbk(cases::MessageCaption()), FromGbk(gbk_text));
 }
 
 // ---------------------------------------------------------------------------
 // The other windows.
 
-void TForm2::NameClicked(const QString& name) {
+void CaseEditor::NameClicked(const QString& name) {
   if (name.isEmpty()) return;
   // The editor's rule: an open hexagram text window is closed and a new one
   // opened, as a window of the editor so that it takes input beside it.
-  TFGuaCi::ShowNew(context_.program_dir, name, this);
+  HexagramTextWindow::ShowNew(context_.program_dir, name, this);
 }
 
-void TForm2::ShowPalaceNotes(const QString& title) {
-  TFGongGua* notes = TFGongGua::FindInstance();
+void CaseEditor::ShowPalaceNotes(const QString& title) {
+  PalaceNotesWindow* notes = PalaceNotesWindow::FindInstance();
   if (notes == nullptr) return;
   if (notes->window() != this && notes->parentWidget() != this) {
     // Lent to the editor while it is open: a window of another (blocked)
@@ -976,9 +967,9 @@ void TForm2::ShowPalaceNotes(const QString& title) {
   notes->ShowTitled(title);
 }
 
-void TForm2::GiveBackPalaceNotes() {
+void CaseEditor::GiveBackPalaceNotes() {
   if (palace_notes_.isNull()) return;
-  TFGongGua* notes = palace_notes_.data();
+  PalaceNotesWindow* notes = palace_notes_.data();
   palace_notes_.clear();
   const QRect where = notes->geometry();
   const bool shown = notes->isVisible();
@@ -987,17 +978,17 @@ void TForm2::GiveBackPalaceNotes() {
   if (shown) notes->show();
 }
 
-void TForm2::done(int result) {
+void CaseEditor::done(int result) {
   GiveBackPalaceNotes();
   QDialog::done(result);
 }
 
-void TForm2::ShowInformation(const std::vector<std::string>& lines) {
-  TFMsgDlg::ShowShared(context_.program_dir, nullptr)->AppendLines(lines);
+void CaseEditor::ShowInformation(const std::vector<std::string>& lines) {
+  InformationBox::ShowShared(context_.program_dir, nullptr)->AppendLines(lines);
 }
 
-void TForm2::OpenNote(const QString& caption, int number) {
-  auto* note = new TFMsgDlg1(context_.program_dir, nullptr);
+void CaseEditor::OpenNote(const QString& caption, int number) {
+  auto* note = new NoteWindow(context_.program_dir, nullptr);
   note->setWindowTitle(caption.trimmed());
   note->setTag(number);
   note->AppendLines(kelvari::refdata::ReadNoteText(context_.program_dir, number));
@@ -1007,11 +998,11 @@ void TForm2::OpenNote(const QString& caption, int number) {
 // ---------------------------------------------------------------------------
 // The three text boxes that mark the one being typed in.
 
-void TForm2::MarkField(QLineEdit* field) {
+void CaseEditor::MarkField(QLineEdit* field) {
   for (QLineEdit* e : {asker_edit_, interpreter_edit_, subject_edit_}) e->setFrame(e == field);
 }
 
-bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+bool CaseEditor::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn) {
     for (QLineEdit* e : {asker_edit_, interpreter_edit_, subject_edit_}) {
       if (watched == e) MarkField(e);

@@ -28,16 +28,20 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolBar;
 class QToolButton;
-class TFDate;
-class TFGongGua;
-class TFGua;
+class TimeWindow;
+class PalaceNotesWindow;
+class ChooseHexagramDialog;
 
 namespace kelvari::widgets {
 class HintBinder;
-class ModernPanel;
-class QimenPanel;
-class TraditionalPanel;
 }  // namespace kelvari::widgets
+namespace kelvari::qimen::ui {
+class QimenPanel;
+}  // namespace kelvari::qimen::ui
+namespace kelvari::sixline::ui {
+class ModernPanel;
+class TraditionalPanel;
+}  // namespace kelvari::sixline::ui
 
 // The case editor "撰写卦例" ("修改卦例" while a stored case is edited): the
 // window in which a case is written. The user sets the moment in the time
@@ -49,13 +53,13 @@ class TraditionalPanel;
 //
 // The editor is modal to its parent (the main window) only, so that the
 // information box, the note windows and the reference windows it opens take
-// input beside it. It relies on the long-lived time window (TFDate::instance() unless given)
-// and uses the long-lived choose-hexagram dialog (the top-level TFGua unless
+// input beside it. It relies on the long-lived time window (TimeWindow::instance() unless given)
+// and uses the long-lived choose-hexagram dialog (the top-level ChooseHexagramDialog unless
 // given; a private one when there is none). A click on a hexagram name opens
 // the hexagram text window (closing an open one); the palace button and a
 // palace box's "九宫数理" show the long-lived palace notes window, which the
 // editor keeps usable beside itself while it is open.
-class TForm2 : public QDialog {
+class CaseEditor : public QDialog {
   Q_OBJECT
 
  public:
@@ -63,8 +67,8 @@ class TForm2 : public QDialog {
 
   // A new case, in Qi Men mode when `qimen` (the main window shows the Qi
   // Men kind). The moment starts as the time window's, on today's date.
-  TForm2(Context context, bool qimen, QWidget* parent = nullptr);
-  ~TForm2() override;
+  CaseEditor(Context context, bool qimen, QWidget* parent = nullptr);
+  ~CaseEditor() override;
 
   // Loads the case that the main window shows as `shown` for editing (title
   // "修改卦例"). False, after telling the user and having the main window
@@ -86,7 +90,7 @@ class TForm2 : public QDialog {
   bool traditionalStyle() const { return traditional_; }
   const kelvari::sixline::GuaChartState& chartState() const { return state_; }
   kelvari::sixline::GuaChart chart() const { return state_.Derive(); }
-  kelvari::widgets::QimenPanel* qimenPanel() const { return qimen_panel_; }
+  kelvari::qimen::ui::QimenPanel* qimenPanel() const { return qimen_panel_; }
   // Whether leaving now would drop something: a header field, the chart or
   // the text differs from what the window opened with.
   bool hasUnsavedChanges() const;
@@ -99,8 +103,8 @@ class TForm2 : public QDialog {
   void RefreshFromTimeWindow();
   // The same from a time window standing at a moment (the pattern search's
   // moments).
-  void ShowTimeWindowMoment(const TFDate& date);
-  void ShowConventions(const TFDate& date);
+  void ShowTimeWindowMoment(const TimeWindow& date);
+  void ShowConventions(const TimeWindow& date);
 
   // The commands.
   void SetTime();           // "时间设置"
@@ -158,10 +162,10 @@ class TForm2 : public QDialog {
   void HandOver(const QByteArray& text);
   void Message(const std::string& gbk_text);
   std::string LunarText() const;
-  TFGua* GuaDialog();
+  ChooseHexagramDialog* GuaDialog();
 
   Context context_;
-  TFDate* date_ = nullptr;
+  TimeWindow* date_ = nullptr;
   // The moment of the case as last chosen (the current moment for a new
   // case); the time window is stood at it whenever it is opened from here.
   kelvari::almanac::Moment moment_;
@@ -180,7 +184,7 @@ class TForm2 : public QDialog {
   int kept_category_index_ = -1;
   // The palace notes window, lent to the editor while it is open so that it
   // takes input beside the modal editor, and its owner to give it back to.
-  QPointer<TFGongGua> palace_notes_;
+  QPointer<PalaceNotesWindow> palace_notes_;
   QPointer<QWidget> palace_notes_owner_;
   Qt::WindowFlags palace_notes_flags_;
 
@@ -222,9 +226,9 @@ class TForm2 : public QDialog {
   QLabel* kind_bottom_ = nullptr;
   QPushButton* palace_button_ = nullptr;
   QPushButton* style_button_ = nullptr;
-  kelvari::widgets::TraditionalPanel* traditional_panel_ = nullptr;
-  kelvari::widgets::ModernPanel* modern_panel_ = nullptr;
-  kelvari::widgets::QimenPanel* qimen_panel_ = nullptr;
+  kelvari::sixline::ui::TraditionalPanel* traditional_panel_ = nullptr;
+  kelvari::sixline::ui::ModernPanel* modern_panel_ = nullptr;
+  kelvari::qimen::ui::QimenPanel* qimen_panel_ = nullptr;
   QPlainTextEdit* text_edit_ = nullptr;
 };
 

@@ -8,8 +8,8 @@
 
 #include "refdata/settings.h"
 
-class TFDate;
-class TFGua;
+class TimeWindow;
+class ChooseHexagramDialog;
 
 // What the case editor is given by the window that opens it: kept apart from
 // the editor's own header so that the main window can make one without
@@ -19,8 +19,8 @@ struct CaseEditorContext {
   // The display options (GuShi for the style, QiMenJX for the plate's
   // colours); empty: read from the private profile in ConfigDir().
   std::optional<kelvari::refdata::DisplaySettings> display;
-  TFDate* date = nullptr;  // empty: TFDate::instance()
-  TFGua* gua = nullptr;    // empty: the top-level TFGua
+  TimeWindow* date = nullptr;           // empty: TimeWindow::instance()
+  ChooseHexagramDialog* gua = nullptr;  // empty: the top-level ChooseHexagramDialog
   // How "WRITE" (a case was added) and "EDIT" (a case was changed) reach the
   // main window; empty: nobody is told.
   std::function<void(const QByteArray&)> hand_over;

@@ -12,7 +12,8 @@
 #include "base/ui/qt_text.h"
 #include "sixline/ui/choose_hexagram.h"
 
-TFFindGua::TFFindGua(TFGua* chooser, QWidget* parent) : QDialog(parent), chooser_(chooser) {
+ChartFindDialog::ChartFindDialog(ChooseHexagramDialog* chooser, QWidget* parent)
+    : QDialog(parent), chooser_(chooser) {
   setObjectName(QStringLiteral("FFindGua"));
   setWindowTitle(QStringLiteral("查找卦例"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -27,8 +28,8 @@ TFFindGua::TFFindGua(TFGua* chooser, QWidget* parent) : QDialog(parent), chooser
   b1->setObjectName(QStringLiteral("SpeedButton1"));
   auto* b2 = new QPushButton(QStringLiteral("..."), this);
   b2->setObjectName(QStringLiteral("SpeedButton2"));
-  connect(b1, &QPushButton::clicked, this, &TFFindGua::ChooseMain);
-  connect(b2, &QPushButton::clicked, this, &TFFindGua::ChooseChanged);
+  connect(b1, &QPushButton::clicked, this, &ChartFindDialog::ChooseMain);
+  connect(b2, &QPushButton::clicked, this, &ChartFindDialog::ChooseChanged);
 
   ju_box_ = new QComboBox(this);
   ju_box_->setObjectName(QStringLiteral("CB"));
@@ -52,7 +53,7 @@ TFFindGua::TFFindGua(TFGua* chooser, QWidget* parent) : QDialog(parent), chooser
   auto [ok, cancel, buttons] =
       kelvari::ui::MakeDialogButtons(this, QStringLiteral("确定"), QStringLiteral("BitBtn1"),
                                      QStringLiteral("放弃"), QStringLiteral("BitBtn2"));
-  connect(ok, &QPushButton::clicked, this, &TFFindGua::Confirm);
+  connect(ok, &QPushButton::clicked, this, &ChartFindDialog::Confirm);
 
   auto* status = new QLabel(QStringLiteral("注：按F3键可以继续查找"), this);
   status->setObjectName(QStringLiteral("StatusBar1"));
@@ -65,19 +66,23 @@ TFFindGua::TFFindGua(TFGua* chooser, QWidget* parent) : QDialog(parent), chooser
   setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
 }
 
-void TFFindGua::ChooseMain() {
-  if (chooser_ == nullptr || chooser_->Choose(TFGua::PickCaption()) != QDialog::Accepted) return;
+void ChartFindDialog::ChooseMain() {
+  if (chooser_ == nullptr ||
+      chooser_->Choose(ChooseHexagramDialog::PickCaption()) != QDialog::Accepted)
+    return;
   main_name_->setText(chooser_->LCGuaName());
   criteria_.main_code = chooser_->LGuaName();
 }
 
-void TFFindGua::ChooseChanged() {
-  if (chooser_ == nullptr || chooser_->Choose(TFGua::PickCaption()) != QDialog::Accepted) return;
+void ChartFindDialog::ChooseChanged() {
+  if (chooser_ == nullptr ||
+      chooser_->Choose(ChooseHexagramDialog::PickCaption()) != QDialog::Accepted)
+    return;
   changed_name_->setText(chooser_->LCGuaName());
   criteria_.changed_code = chooser_->LGuaName();
 }
 
-void TFFindGua::Confirm() {
+void ChartFindDialog::Confirm() {
   criteria_.ju = ju_box_->currentIndex() < 0
                      ? std::string()
                      : kelvari::ui::ToGbk(ju_box_->currentText()).value_or(std::string());

@@ -8,16 +8,16 @@
 
 class QComboBox;
 class QLineEdit;
-class TFGua;
+class ChooseHexagramDialog;
 
 // The find dialog "查找卦例": a base hexagram and a changed hexagram, each
 // chosen in the choose-hexagram dialog, and a Qi Men ju. On OK the main
 // window keeps the criteria and searches; F3 searches again.
-class TFFindGua : public QDialog {
+class ChartFindDialog : public QDialog {
   Q_OBJECT
 
  public:
-  TFFindGua(TFGua* chooser, QWidget* parent = nullptr);
+  ChartFindDialog(ChooseHexagramDialog* chooser, QWidget* parent = nullptr);
 
   kelvari::cases::FindCriteria criteria() const { return criteria_; }
 
@@ -26,7 +26,7 @@ class TFFindGua : public QDialog {
   void ChooseChanged();
   void Confirm();
 
-  TFGua* chooser_;
+  ChooseHexagramDialog* chooser_;
   QLineEdit* main_name_;
   QLineEdit* changed_name_;
   QComboBox* ju_box_;

@@ -13,7 +13,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "almanac/ui/date_window.h"
+#include "almanac/ui/time_window.h"
 #include "base/program_dir.h"
 #include "base/ui/error_box.h"
 #include "base/ui/safe_links.h"
@@ -29,15 +29,16 @@
 #include "refdata/ui/address_book_window.h"
 #include "refdata/ui/hexagram_text_window.h"
 #include "refdata/ui/note_menus.h"
+#include "refdata/ui/options_dialog.h"
 #include "refdata/ui/palace_notes_window.h"
-#include "refdata/ui/setup_dlg.h"
 #include "sixline/ui/choose_hexagram.h"
-#include "viewer/ui/big_text.h"
-#include "widgets/msg_dlg.h"
+#include "store/ui/store_wait.h"
+#include "viewer/ui/text_viewer.h"
+#include "widgets/information_box.h"
 
 using kelvari::pictures::Tool;
 
-TForm1::TForm1(const std::filesystem::path& program_dir, QWidget* parent)
+MainWindow::MainWindow(const std::filesystem::path& program_dir, QWidget* parent)
     : QMainWindow(parent), program_dir_(program_dir), store_(program_dir) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Kelvari"));
@@ -59,44 +60,44 @@ TForm1::TForm1(const std::filesystem::path& program_dir, QWidget* parent)
   });
 }
 
-TForm1::~TForm1() {
+MainWindow::~MainWindow() {
   // The base class hides the docks while it closes the window, after this
   // class is gone: their handlers must not run then.
   if (search_dock_ != nullptr) search_dock_->disconnect(this);
 }
 
-void TForm1::CreateCommands() {
+void MainWindow::CreateCommands() {
   using C = Command;
   struct Spec {
     Command id;
     const char* caption;
     QKeyCombination key;  // none when its key is 0
-    void (TForm1::*run)();
+    void (MainWindow::*run)();
   };
   const QKeyCombination none;
   const Spec specs[] = {
-      {C::kAddCase, "增加卦例", Qt::CTRL | Qt::Key_N, &TForm1::AddCase},
-      {C::kDeleteCase, "删除卦例", Qt::CTRL | Qt::Key_D, &TForm1::DeleteCase},
-      {C::kEditCase, "编辑卦例", Qt::CTRL | Qt::Key_E, &TForm1::EditCase},
-      {C::kCopyCase, "拷贝卦例", none, &TForm1::CopyCase},
-      {C::kFindCase, "查找卦例", Qt::CTRL | Qt::Key_F, &TForm1::FindCase},
-      {C::kCountCases, "统计卦例", Qt::CTRL | Qt::Key_T, &TForm1::CountCases},
-      {C::kSaveAs, "另存为...", Qt::CTRL | Qt::Key_S, &TForm1::SaveAs},
-      {C::kImport, "导入", none, &TForm1::ImportCase},
-      {C::kExport, "导出", none, &TForm1::ExportCase},
-      {C::kPrinterSetup, "打印设置", none, &TForm1::PrinterSetup},
-      {C::kPreviewAndPrint, "预览和打印", Qt::CTRL | Qt::Key_P, &TForm1::PreviewAndPrint},
-      {C::kQuit, "退出系统", Qt::CTRL | Qt::Key_X, &TForm1::Quit},
-      {C::kCalendar, "万年历", none, &TForm1::ShowCalendar},
-      {C::kHexagramTable, "卦象表", none, &TForm1::ShowHexagramTable},
-      {C::kAddressBook, "通讯录", none, &TForm1::ShowAddressBook},
+      {C::kAddCase, "增加卦例", Qt::CTRL | Qt::Key_N, &MainWindow::AddCase},
+      {C::kDeleteCase, "删除卦例", Qt::CTRL | Qt::Key_D, &MainWindow::DeleteCase},
+      {C::kEditCase, "编辑卦例", Qt::CTRL | Qt::Key_E, &MainWindow::EditCase},
+      {C::kCopyCase, "拷贝卦例", none, &MainWindow::CopyCase},
+      {C::kFindCase, "查找卦例", Qt::CTRL | Qt::Key_F, &MainWindow::FindCase},
+      {C::kCountCases, "统计卦例", Qt::CTRL | Qt::Key_T, &MainWindow::CountCases},
+      {C::kSaveAs, "另存为...", Qt::CTRL | Qt::Key_S, &MainWindow::SaveAs},
+      {C::kImport, "导入", none, &MainWindow::ImportCase},
+      {C::kExport, "导出", none, &MainWindow::ExportCase},
+      {C::kPrinterSetup, "打印设置", none, &MainWindow::PrinterSetup},
+      {C::kPreviewAndPrint, "预览和打印", Qt::CTRL | Qt::Key_P, &MainWindow::PreviewAndPrint},
+      {C::kQuit, "退出系统", Qt::CTRL | Qt::Key_X, &MainWindow::Quit},
+      {C::kCalendar, "万年历", none, &MainWindow::ShowCalendar},
+      {C::kHexagramTable, "卦象表", none, &MainWindow::ShowHexagramTable},
+      {C::kAddressBook, "通讯录", none, &MainWindow::ShowAddressBook},
       {C::kFullTextSearch, "全文查找", Qt::CTRL | Qt::SHIFT | Qt::Key_F,
-       &TForm1::ShowFullTextSearch},
-      {C::kOptions, "选项", none, &TForm1::ShowOptions},
-      {C::kHelp, "目录", QKeyCombination(Qt::Key_F1), &TForm1::ShowHelp},
-      {C::kContactAuthor, "联系作者", none, &TForm1::ContactAuthor},
-      {C::kHomePage, "Kelvari主页", none, &TForm1::ShowHomePage},
-      {C::kAbout, "关于...", none, &TForm1::ShowAbout},
+       &MainWindow::ShowFullTextSearch},
+      {C::kOptions, "选项", none, &MainWindow::ShowOptions},
+      {C::kHelp, "目录", QKeyCombination(Qt::Key_F1), &MainWindow::ShowHelp},
+      {C::kContactAuthor, "联系作者", none, &MainWindow::ContactAuthor},
+      {C::kHomePage, "Kelvari主页", none, &MainWindow::ShowHomePage},
+      {C::kAbout, "关于...", none, &MainWindow::ShowAbout},
   };
   static_assert(std::size(specs) == kCommandCount);
   for (const Spec& s : specs) {
@@ -112,11 +113,11 @@ void TForm1::CreateCommands() {
   // F3 repeats the last find from the node after the selection.
   auto* f3 = new QAction(this);
   f3->setShortcut(QKeySequence(Qt::Key_F3));
-  connect(f3, &QAction::triggered, this, kelvari::ui::Guarded(this, &TForm1::FindNext));
+  connect(f3, &QAction::triggered, this, kelvari::ui::Guarded(this, &MainWindow::FindNext));
   addAction(f3);
 }
 
-void TForm1::CreateMenus() {
+void MainWindow::CreateMenus() {
   using C = Command;
   auto add = [this](QMenu* m, std::initializer_list<Command> commands) {
     for (Command c : commands) m->addAction(command(c));
@@ -146,7 +147,7 @@ void TForm1::CreateMenus() {
   add(help, {C::kHelp, C::kContactAuthor, C::kHomePage, C::kAbout});
 }
 
-void TForm1::CreateToolBar() {
+void MainWindow::CreateToolBar() {
   tool_bar_ = addToolBar(QStringLiteral("工具栏"));
   tool_bar_->setObjectName(QStringLiteral("Toolbar"));
   tool_bar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -168,7 +169,7 @@ void TForm1::CreateToolBar() {
   }
 }
 
-void TForm1::CreateCentralArea() {
+void MainWindow::CreateCentralArea() {
   splitter_ = new kelvari::mainwin::TreeSplitter(this);
   tree_ = new CaseTree(splitter_);
   auto* right = new QWidget(splitter_);
@@ -179,7 +180,7 @@ void TForm1::CreateCentralArea() {
   header_area_ = new kelvari::mainwin::HeaderBar(right);
   chart_area_->AttachHeaderBar(header_area_);
   chart_area_->SetKind(false);  // nothing selected yet: the first kind
-  viewer_ = new TBigText(right);
+  viewer_ = new TextViewer(right);
   viewer_->setObjectName(QStringLiteral("BigTxt"));
   layout->addWidget(chart_area_);
   layout->addWidget(header_area_);
@@ -188,33 +189,35 @@ void TForm1::CreateCentralArea() {
   setCentralWidget(splitter_);
 
   connect(tree_, &CaseTree::currentNodeChanged, this,
-          kelvari::ui::Guarded(this, &TForm1::OnSelectionChanged));
-  connect(viewer_, &TBigText::OnJumpClick, this,
-          kelvari::ui::Guarded(this, &TForm1::OpenViewerLink));
+          kelvari::ui::Guarded(this, &MainWindow::OnSelectionChanged));
+  connect(viewer_, &TextViewer::OnJumpClick, this,
+          kelvari::ui::Guarded(this, &MainWindow::OpenViewerLink));
   connect(header_area_, &kelvari::mainwin::HeaderBar::nextClicked, this,
-          kelvari::ui::Guarded(this, &TForm1::NextCase));
+          kelvari::ui::Guarded(this, &MainWindow::NextCase));
   connect(header_area_, &kelvari::mainwin::HeaderBar::previousClicked, this,
-          kelvari::ui::Guarded(this, &TForm1::PreviousCase));
+          kelvari::ui::Guarded(this, &MainWindow::PreviousCase));
   connect(chart_area_, &kelvari::mainwin::ChartPanel::hexagramNameClicked, this,
           [this](const QString& name) {
-            kelvari::ui::RunCommand(this, [&] { TFGuaCi::ShowFor(program_dir_, name, this); });
+            kelvari::ui::RunCommand(this,
+                                    [&] { HexagramTextWindow::ShowFor(program_dir_, name, this); });
           });
   connect(chart_area_, &kelvari::mainwin::ChartPanel::palaceButtonClicked, this,
           [this](const QString& code, const QString& name, const QString& label) {
             kelvari::ui::RunCommand(this, [&] {
-              if (TFGongGua* g = TFGongGua::FindInstance()) g->ShowFor(code, name, label);
+              if (PalaceNotesWindow* g = PalaceNotesWindow::FindInstance())
+                g->ShowFor(code, name, label);
             });
           });
   connect(chart_area_, &kelvari::mainwin::ChartPanel::palaceNotesRequested, this,
           [this](const QString& title) {
             kelvari::ui::RunCommand(this, [&] {
-              if (TFGongGua* g = TFGongGua::FindInstance()) g->ShowTitled(title);
+              if (PalaceNotesWindow* g = PalaceNotesWindow::FindInstance()) g->ShowTitled(title);
             });
           });
   connect(chart_area_, &kelvari::mainwin::ChartPanel::informationText, this,
           [this](const std::vector<std::string>& lines) {
             kelvari::ui::RunCommand(
-                this, [&] { TFMsgDlg::ShowShared(program_dir_, this)->AppendLines(lines); });
+                this, [&] { InformationBox::ShowShared(program_dir_, this)->AppendLines(lines); });
           });
   // After the splitter moved, the text is wrapped to the new width.
   connect(splitter_, &QSplitter::splitterMoved, this, [this] {
@@ -225,10 +228,10 @@ void TForm1::CreateCentralArea() {
   // The DAT folder holds the note files; the tree is built after it exists.
   std::error_code ec;
   std::filesystem::create_directories(program_dir_ / "DAT", ec);
-  tree_->Load(store_.LoadRecords());
+  tree_->Load(kelvari::store::ui::RunStoreWork(this, [&] { return store_.LoadRecords(); }));
 }
 
-void TForm1::Wake() {
+void MainWindow::Wake() {
   // Back to the state the window had before it was minimised (maximised,
   // as it starts, or the size the user gave it), not to a normal window.
   if (isMinimized()) setWindowState(state_before_minimised_ & ~Qt::WindowMinimized);
@@ -237,53 +240,53 @@ void TForm1::Wake() {
   activateWindow();
 }
 
-void TForm1::changeEvent(QEvent* event) {
+void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange && !isMinimized())
     state_before_minimised_ = windowState();
 }
 
-void TForm1::Quit() { close(); }
+void MainWindow::Quit() { close(); }
 
-CaseEditorContext TForm1::EditorContext() {
+CaseEditorContext MainWindow::EditorContext() {
   return {program_dir_, display_, windows_.date, windows_.gua,
           [this](const QByteArray& text) { HandOver(text); }};
 }
 
-void TForm1::AddCase() { TForm2::NewCase(EditorContext(), kind_is_qimen_, this); }
+void MainWindow::AddCase() { CaseEditor::NewCase(EditorContext(), kind_is_qimen_, this); }
 
-void TForm1::EditCase() {
+void MainWindow::EditCase() {
   const std::optional<size_t> position = tree_->currentPosition();
   if (!current_ || !position) return;
   // The editor's "EDIT" then updates this one leaf.
   editing_ = position;
-  TForm2::EditCase(EditorContext(), *current_, this, *position);
+  CaseEditor::EditCase(EditorContext(), *current_, this, *position);
   editing_.reset();
 }
 
-void TForm1::PrinterSetup() {
+void MainWindow::PrinterSetup() {
   if (windows_.printer == nullptr) return;
   QPrintDialog dialog(windows_.printer, this);
   dialog.setWindowTitle(QStringLiteral("打印设置"));
   dialog.exec();
 }
 
-void TForm1::ShowCalendar() {
+void MainWindow::ShowCalendar() {
   if (windows_.date != nullptr) windows_.date->ShowPerpetualCalendar();
 }
 
-void TForm1::ShowHexagramTable() {
-  if (windows_.gua != nullptr) windows_.gua->Choose(TFGua::TableCaption());
+void MainWindow::ShowHexagramTable() {
+  if (windows_.gua != nullptr) windows_.gua->Choose(ChooseHexagramDialog::TableCaption());
 }
 
-void TForm1::ShowAddressBook() {
-  TIdBookDlg dialog(program_dir_, this);
+void MainWindow::ShowAddressBook() {
+  AddressBookWindow dialog(program_dir_, this);
   dialog.exec();
 }
 
-void TForm1::ShowOptions() {
+void MainWindow::ShowOptions() {
   {
-    TFSetup dialog(program_dir_, this);
+    OptionsDialog dialog(program_dir_, this);
     if (dialog.exec() == QDialog::Accepted) {
       setDisplaySettings(dialog.displaySettings());
       if (windows_.date != nullptr) windows_.date->setConventions(dialog.chartingConventions());
@@ -296,9 +299,11 @@ void TForm1::ShowOptions() {
   RebuildUserMenu();
 }
 
-void TForm1::RebuildUserMenu() { kelvari::refdata::FillNoteMenu(user_menu_, program_dir_, this); }
+void MainWindow::RebuildUserMenu() {
+  kelvari::refdata::FillNoteMenu(user_menu_, program_dir_, this);
+}
 
-void TForm1::ShowHelp() {
+void MainWindow::ShowHelp() {
   // The user guide is the program's own page in the program directory,
   // shown with the version, the program directory and where to report
   // problems filled in.
@@ -307,12 +312,16 @@ void TForm1::ShowHelp() {
   if (page) QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page->string())));
 }
 
-void TForm1::ContactAuthor() { kelvari::ui::OpenSafeLink(TForm3::ConfiguredLinks().mail_address); }
+void MainWindow::ContactAuthor() {
+  kelvari::ui::OpenSafeLink(SplashWindow::ConfiguredLinks().mail_address);
+}
 
-void TForm1::ShowHomePage() { kelvari::ui::OpenSafeLink(TForm3::ConfiguredLinks().home_page); }
+void MainWindow::ShowHomePage() {
+  kelvari::ui::OpenSafeLink(SplashWindow::ConfiguredLinks().home_page);
+}
 
-void TForm1::ShowAbout() {
-  TForm3 about(TForm3::Mode::kAbout, TForm3::ConfiguredLinks(), this,
-               QString::fromStdString(program_dir_.string()));
+void MainWindow::ShowAbout() {
+  SplashWindow about(SplashWindow::Mode::kAbout, SplashWindow::ConfiguredLinks(), this,
+                     QString::fromStdString(program_dir_.string()));
   about.exec();
 }

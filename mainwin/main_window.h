@@ -21,10 +21,10 @@
 class QAction;
 class QDockWidget;
 class QPrinter;
-class TFDate;
-class TFGua;
-class TFPrtView;
-class TFPrtView2;
+class TimeWindow;
+class ChooseHexagramDialog;
+class QimenReportForm;
+class SixLineReportForm;
 class QMenu;
 class QSplitter;
 class QToolBar;
@@ -32,23 +32,22 @@ class QWidget;
 class CaseTree;
 namespace kelvari::mainwin {
 class CaseSearchPanel;
-class CaseStatsWindow;
+class PracticeStatisticsWindow;
 class ChartPanel;
 class HeaderBar;
 class TreeSplitter;
 }  // namespace kelvari::mainwin
-class TBigText;
+class TextViewer;
 
-// The main window: class name "TForm1", title "Kelvari". Other windows and a
-// second start find it by that pair. It shows the case tree on the left, the
-// chart of the selected case at the top right, the case header below it and
-// the case text underneath.
-class TForm1 : public QMainWindow {
+// The main window (form "TForm1", object name "Form1"), title "Kelvari". It
+// shows the case tree on the left, the chart of the selected case at the top
+// right, the case header below it and the case text underneath.
+class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TForm1(const std::filesystem::path& program_dir, QWidget* parent = nullptr);
-  ~TForm1() override;
+  explicit MainWindow(const std::filesystem::path& program_dir, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   const std::filesystem::path& programDir() const { return program_dir_; }
 
@@ -71,10 +70,10 @@ class TForm1 : public QMainWindow {
   // The windows that live for the whole run, created by the start-up after
   // this window, in their order.
   struct LongLivedWindows {
-    TFDate* date = nullptr;
-    TFGua* gua = nullptr;
-    TFPrtView* qimen_report = nullptr;
-    TFPrtView2* sixline_report = nullptr;
+    TimeWindow* date = nullptr;
+    ChooseHexagramDialog* gua = nullptr;
+    QimenReportForm* qimen_report = nullptr;
+    SixLineReportForm* sixline_report = nullptr;
     QPrinter* printer = nullptr;  // shared by the printer set-up and both reports
   };
   void SetLongLivedWindows(const LongLivedWindows& w) { windows_ = w; }
@@ -108,7 +107,7 @@ class TForm1 : public QMainWindow {
   QAction* command(Command c) const { return commands_[static_cast<size_t>(c)]; }
 
   CaseTree* tree() const { return tree_; }
-  TBigText* viewer() const { return viewer_; }
+  TextViewer* viewer() const { return viewer_; }
   kelvari::mainwin::ChartPanel* chartPanel() const { return chart_area_; }
   kelvari::mainwin::HeaderBar* headerBar() const { return header_area_; }
   kelvari::store::CaseStore& store() { return store_; }
@@ -142,7 +141,9 @@ class TForm1 : public QMainWindow {
   bool SelectCase(const kelvari::store::DAray& record, size_t position);
   kelvari::mainwin::CaseSearchPanel* searchPanel() const { return search_panel_; }
   // The statistics window, made by the first statistics command; nullptr before.
-  kelvari::mainwin::CaseStatsWindow* statsWindow() const { return stats_window_; }
+  kelvari::mainwin::PracticeStatisticsWindow* statisticsWindow() const {
+    return statistics_window_;
+  }
 
   // The shown case as text lines, in the Qi Men layout or the six-line one,
   // and written to a file (CR LF, code page 936).
@@ -216,7 +217,7 @@ class TForm1 : public QMainWindow {
   QToolBar* tool_bar_ = nullptr;
   kelvari::mainwin::TreeSplitter* splitter_ = nullptr;
   CaseTree* tree_ = nullptr;
-  TBigText* viewer_ = nullptr;
+  TextViewer* viewer_ = nullptr;
   kelvari::mainwin::ChartPanel* chart_area_ = nullptr;
   kelvari::mainwin::HeaderBar* header_area_ = nullptr;
   std::optional<kelvari::store::DAray> current_;
@@ -232,7 +233,7 @@ class TForm1 : public QMainWindow {
   kelvari::cases::FindCriteria criteria_;
   QDockWidget* search_dock_ = nullptr;
   kelvari::mainwin::CaseSearchPanel* search_panel_ = nullptr;
-  kelvari::mainwin::CaseStatsWindow* stats_window_ = nullptr;
+  kelvari::mainwin::PracticeStatisticsWindow* statistics_window_ = nullptr;
 };
 
 #endif  // KELVARI_MAINWIN_MAIN_WINDOW_H_

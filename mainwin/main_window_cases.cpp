@@ -15,20 +15,22 @@
 #include "base/program_dir.h"
 #include "base/ui/qt_text.h"
 #include "base/ui/safe_links.h"
-#include "cases/case_statistics.h"
+#include "cases/case_counts.h"
 #include "cases/case_text.h"
 #include "mainwin/case_tree.h"
 #include "mainwin/chart_find_dialog.h"
 #include "mainwin/chart_panel.h"
 #include "mainwin/main_window.h"
 #include "print/print_preview.h"
+#include "qimen/ui/qimen_panel.h"
 #include "store/exchange.h"
 #include "store/ui/moved_bytes_notice.h"
-#include "viewer/ui/big_text.h"
-#include "widgets/msg_dlg.h"
-#include "widgets/qimen_panel.h"
+#include "store/ui/store_wait.h"
+#include "viewer/ui/text_viewer.h"
+#include "widgets/information_box.h"
 
 using kelvari::store::DAray;
+using kelvari::store::ui::RunStoreWork;
 
 namespace {
 
@@ -66,7 +68,7 @@ bool ContainsCaseFileSuffix(const QByteArray& text) { return text.toUpper().cont
 
 }  // namespace
 
-void TForm1::OnSelectionChanged() {
+void MainWindow::OnSelectionChanged() {
   // Errors while showing a case are swallowed: the window keeps what it
   // showed so far.
   try {
@@ -75,7 +77,7 @@ void TForm1::OnSelectionChanged() {
   }
 }
 
-void TForm1::ShowSelection() {
+void MainWindow::ShowSelection() {
   if (tree_changing_) return;
   const QModelIndex item = tree_->currentIndex();
   if (tree_->IsCaseLeaf(item)) {
@@ -103,7 +105,7 @@ void TForm1::ShowSelection() {
 // the store's new offsets (a removed row hands the selection on while the
 // later texts still carry their old places). Nothing is read meanwhile; the
 // selected case is read afresh once the change is done.
-void TForm1::ShowSelectionAfterTreeChange(const std::function<void()>& change) {
+void MainWindow::ShowSelectionAfterTreeChange(const std::function<void()>& change) {
   tree_changing_ = true;
   try {
     change();
@@ -117,13 +119,13 @@ void TForm1::ShowSelectionAfterTreeChange(const std::function<void()>& change) {
   ShowSelection();
 }
 
-void TForm1::ClearShownCase() {
+void MainWindow::ClearShownCase() {
   shown_leaf_ = QPersistentModelIndex();
   chart_area_->ClearDisplay();
   viewer_->Clear();
 }
 
-void TForm1::NextCase() {
+void MainWindow::NextCase() {
   const QModelIndex item = tree_->currentIndex();
   if (!item.isValid()) return;
   QModelIndex next = tree_->NodeAfter(item);
@@ -131,7 +133,7 @@ void TForm1::NextCase() {
   if (next.isValid() && next.parent().isValid()) tree_->setCurrentIndex(next);
 }
 
-void TForm1::PreviousCase() {
+void MainWindow::PreviousCase() {
   const QModelIndex item = tree_->currentIndex();
   if (!item.isValid()) return;
   QModelIndex prev = tree_->NodeBefore(item);
@@ -141,7 +143,7 @@ void TForm1::PreviousCase() {
   if (prev.isValid() && !tree_->model()->hasChildren(prev)) tree_->setCurrentIndex(prev);
 }
 
-void TForm1::DeleteCase() {
+void MainWindow::DeleteCase() {
   const QModelIndex item = tree_->currentIndex();
   if (!item.isValid() || !item.parent().isValid() || tree_->model()->hasChildren(item)) return;
   const std::optional<size_t> position = tree_->cases()->PositionOf(item);
@@ -153,8 +155,11 @@ void TForm1::DeleteCase() {
   const DAray doomed = *tree_->RecordOf(item);
   // A damaged record goes without moving any text: the tree's offsets then
   // stay as they are, and the tree is simply read again.
-  const bool damaged = store_.IsDamaged(doomed);
-  const bool deleted = store_.DeleteCase(doomed, *position);
+  bool damaged = false;
+  const bool deleted = RunStoreWork(this, [&] {
+    damaged = store_.IsDamaged(doomed);
+    return store_.DeleteCase(doomed, *position);
+  });
   if (!deleted || damaged) {
     // The store no longer holds the case as the tree shows it (another
     // program changed it): the tree is rebuilt from the store.
@@ -171,18 +176,18 @@ void TForm1::DeleteCase() {
   ShowSelectionAfterTreeChange([&] { tree_->RemoveCase(*position); });
 }
 
-void TForm1::FindCase() {
-  TFFindGua dialog(windows_.gua, this);
+void MainWindow::FindCase() {
+  ChartFindDialog dialog(windows_.gua, this);
   if (dialog.exec() != QDialog::Accepted) return;
   FindWith(dialog.criteria());
 }
 
-void TForm1::FindWith(const kelvari::cases::FindCriteria& criteria) {
+void MainWindow::FindWith(const kelvari::cases::FindCriteria& criteria) {
   criteria_ = criteria;
   SearchFrom(tree_->sixLineRoot());
 }
 
-void TForm1::FindNext() {
+void MainWindow::FindNext() {
   const QModelIndex item = tree_->currentIndex();
   if (!item.isValid()) {
     SearchFrom(tree_->sixLineRoot());
@@ -192,7 +197,7 @@ void TForm1::FindNext() {
   if (next.isValid()) SearchFrom(next);
 }
 
-void TForm1::SearchFrom(const QModelIndex& start) {
+void MainWindow::SearchFrom(const QModelIndex& start) {
   if (criteria_.empty() || !start.isValid()) return;
   for (QModelIndex node = start; node.isValid(); node = tree_->NodeAfter(node)) {
     const DAray* r = tree_->RecordOf(node);
@@ -203,14 +208,15 @@ void TForm1::SearchFrom(const QModelIndex& start) {
   }
 }
 
-void TForm1::CountCases() {
+void MainWindow::CountCases() {
   kelvari::cases::CaseCounts counts;
   for (const DAray& r : tree_->cases()->records()) counts.Add(r.kind());
-  TFMsgDlg::ShowShared(program_dir_, this)->AppendLines(kelvari::cases::StatisticsLines(counts));
+  InformationBox::ShowShared(program_dir_, this)
+      ->AppendLines(kelvari::cases::CaseCountLines(counts));
   ShowStatisticsWindow();
 }
 
-void TForm1::ReloadTree() {
+void MainWindow::ReloadTree() {
   // Disabling the tree would hand its focus on to the viewer for good.
   const bool had_focus = focusWidget() == tree_;
   tree_->setEnabled(false);
@@ -218,7 +224,7 @@ void TForm1::ReloadTree() {
   current_.reset();
   viewer_->Clear();
   // The user's place is kept: the selected case is shown again as stored now.
-  tree_->Reload(store_.LoadRecords());
+  tree_->Reload(RunStoreWork(this, [&] { return store_.LoadRecords(); }));
   tree_->setEnabled(true);
   if (had_focus) tree_->setFocus(Qt::OtherFocusReason);
   // A case gone from the store leaves nothing of it on the screen.
@@ -226,27 +232,31 @@ void TForm1::ReloadTree() {
   ShowSelection();
 }
 
-void TForm1::AddLastRecord() {
-  if (std::optional<DAray> last = store_.ReadLastRecord()) tree_->AddCase(*last);
+void MainWindow::AddLastRecord() {
+  if (std::optional<DAray> last = RunStoreWork(this, [&] { return store_.ReadLastRecord(); }))
+    tree_->AddCase(*last);
 }
 
 // After the editor replaced the case at `position`: the store differs from
 // the tree in that record and in the offsets of the texts after it, which the
 // tree follows without reading the index again. When the store shows other
 // changes as well, the tree is reloaded.
-void TForm1::FollowEditedCase(size_t position) {
+void MainWindow::FollowEditedCase(size_t position) {
   const kelvari::store::RecordArray& held = tree_->cases()->records();
-  const std::optional<DAray> now = store_.ReadRecord(position);
-  bool only_this = now && position < held.size() && store_.Count() == held.size() &&
-                   now->text_offset() == held[position].text_offset();
-  const int64_t delta =
-      now ? static_cast<int64_t>(now->text_length()) - held[position].text_length() : 0;
-  for (size_t j : {position + 1, held.size() - 1}) {
-    if (!only_this || j <= position || j >= held.size()) continue;
-    const std::optional<DAray> later = store_.ReadRecord(j);
-    only_this =
-        later && static_cast<int64_t>(later->text_offset()) == held[j].text_offset() + delta;
-  }
+  std::optional<DAray> now;
+  const bool only_this = RunStoreWork(this, [&] {
+    now = store_.ReadRecord(position);
+    bool same = now && position < held.size() && store_.Count() == held.size() &&
+                now->text_offset() == held[position].text_offset();
+    const int64_t delta =
+        now ? static_cast<int64_t>(now->text_length()) - held[position].text_length() : 0;
+    for (size_t j : {position + 1, held.size() - 1}) {
+      if (!same || j <= position || j >= held.size()) continue;
+      const std::optional<DAray> later = store_.ReadRecord(j);
+      same = later && static_cast<int64_t>(later->text_offset()) == held[j].text_offset() + delta;
+    }
+    return same;
+  });
   if (!only_this) {
     ReloadTree();
     return;
@@ -270,21 +280,24 @@ void TForm1::FollowEditedCase(size_t position) {
 
 // "EDIT" from elsewhere (a case stored by the command line): one case added
 // at the end is added as "WRITE" adds it; any other change reloads the tree.
-void TForm1::FollowStoreChange() {
+void MainWindow::FollowStoreChange() {
   const kelvari::store::RecordArray& held = tree_->cases()->records();
-  const size_t count = store_.Count();
-  if (count == held.size() + 1 &&
-      (held.empty() || store_.ReadRecord(held.size() - 1) == held.back())) {
+  const bool one_added = RunStoreWork(this, [&] {
+    return store_.Count() == held.size() + 1 &&
+           (held.empty() || store_.ReadRecord(held.size() - 1) == held.back());
+  });
+  if (one_added) {
     AddLastRecord();
     return;
   }
   ReloadTree();
 }
 
-kelvari::store::ImportResult TForm1::ImportFile(const std::filesystem::path& path,
-                                                bool message_later) {
-  kelvari::store::ImportResult r =
-      kelvari::store::ImportCaseFile(store_, path, kelvari::PrivateTempDir());
+kelvari::store::ImportResult MainWindow::ImportFile(const std::filesystem::path& path,
+                                                    bool message_later) {
+  kelvari::store::ImportResult r = RunStoreWork(this, [&] {
+    return kelvari::store::ImportCaseFile(store_, path, kelvari::PrivateTempDir());
+  });
   // A message at once, or (`message_later`) once the caller has returned.
   auto tell = [this, message_later](std::function<void()> show) {
     if (message_later) {
@@ -319,7 +332,7 @@ kelvari::store::ImportResult TForm1::ImportFile(const std::filesystem::path& pat
   return r;
 }
 
-QByteArray TForm1::HandOver(const QByteArray& text) {
+QByteArray MainWindow::HandOver(const QByteArray& text) {
   namespace link = kelvari::instance_link;
   Wake();
   link::Answer answer;
@@ -354,14 +367,14 @@ QByteArray TForm1::HandOver(const QByteArray& text) {
   return QByteArray::fromStdString(link::EncodeAnswer(answer));
 }
 
-void TForm1::ImportPendingPath() {
+void MainWindow::ImportPendingPath() {
   if (pending_path_.isEmpty()) return;
   const QByteArray path = pending_path_;
   pending_path_.clear();
   ImportFile(std::filesystem::path(path.toStdString()));
 }
 
-void TForm1::ImportCase() {
+void MainWindow::ImportCase() {
   QFileDialog dialog(this);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
@@ -371,7 +384,7 @@ void TForm1::ImportCase() {
   ImportFile(std::filesystem::path(dialog.selectedFiles().first().toStdString()));
 }
 
-void TForm1::ExportCase() {
+void MainWindow::ExportCase() {
   if (viewer_->Count() == 0 || !current_) return;
   QFileDialog dialog(this);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -386,9 +399,9 @@ void TForm1::ExportCase() {
       kelvari::PrivateTempDir());
 }
 
-void TForm1::OpenViewerLink(const QString& link) { kelvari::ui::OpenSafeLink(link); }
+void MainWindow::OpenViewerLink(const QString& link) { kelvari::ui::OpenSafeLink(link); }
 
-std::vector<std::string> TForm1::RenderShownCase(bool qimen_layout) const {
+std::vector<std::string> MainWindow::RenderShownCase(bool qimen_layout) const {
   std::vector<std::string> lines;
   for (int i = 0; i < viewer_->Count(); ++i) lines.push_back(viewer_->GetLine(i));
   const kelvari::cases::CaseTextInputs in =
@@ -405,7 +418,7 @@ std::vector<std::string> TForm1::RenderShownCase(bool qimen_layout) const {
       in, chart ? *chart : kelvari::cases::CaseGuaChart(*current_), display_.gu_shi);
 }
 
-void TForm1::SaveAs() {
+void MainWindow::SaveAs() {
   if (viewer_->Count() == 0 || !current_) return;
   const bool qimen = kind_is_qimen_;
   QFileDialog dialog(this);
@@ -424,18 +437,18 @@ void TForm1::SaveAs() {
   SaveRenderedCase(file, qimen);
 }
 
-void TForm1::SaveRenderedCase(const std::filesystem::path& file, bool qimen_layout) {
+void MainWindow::SaveRenderedCase(const std::filesystem::path& file, bool qimen_layout) {
   kelvari::ReplaceFileAtomically(file,
                                  kelvari::lines::JoinCrLfLines(RenderShownCase(qimen_layout)));
 }
 
-void TForm1::CopyCase() {
+void MainWindow::CopyCase() {
   if (viewer_->Count() == 0 || !current_) return;
   const std::string text = kelvari::lines::JoinCrLfLines(RenderShownCase(kind_is_qimen_));
   QGuiApplication::clipboard()->setText(kelvari::ui::FromGbk(text));
 }
 
-void TForm1::PreviewAndPrint() {
+void MainWindow::PreviewAndPrint() {
   if (viewer_->Count() == 0) return;
   QStringList lines;
   for (int i = 0; i < viewer_->Count(); ++i) lines << kelvari::ui::FromGbk(viewer_->GetLine(i));

@@ -6,16 +6,16 @@
 
 #include "base/ui/error_box.h"
 #include "mainwin/case_search_panel.h"
-#include "mainwin/case_stats_window.h"
 #include "mainwin/case_tree.h"
 #include "mainwin/main_window.h"
-#include "viewer/ui/big_text.h"
+#include "mainwin/practice_statistics_window.h"
+#include "viewer/ui/text_viewer.h"
 
 using kelvari::mainwin::CaseSearchPanel;
 using kelvari::store::DAray;
 namespace field = kelvari::store::field;
 
-void TForm1::CreateSearchDock() {
+void MainWindow::CreateSearchDock() {
   search_dock_ = new QDockWidget(QStringLiteral("全文查找"), this);
   search_dock_->setObjectName(QStringLiteral("SearchDock"));
   search_panel_ = new CaseSearchPanel(program_dir_, search_dock_);
@@ -34,26 +34,26 @@ void TForm1::CreateSearchDock() {
   });
 }
 
-void TForm1::ShowFullTextSearch() {
+void MainWindow::ShowFullTextSearch() {
   search_dock_->show();
   search_dock_->raise();
   search_panel_->FocusQuery();
 }
 
-void TForm1::ShowStatisticsWindow() {
-  if (stats_window_ == nullptr) {
-    stats_window_ = new kelvari::mainwin::CaseStatsWindow(program_dir_, this);
-    connect(stats_window_, &kelvari::mainwin::CaseStatsWindow::caseChosen, this,
+void MainWindow::ShowStatisticsWindow() {
+  if (statistics_window_ == nullptr) {
+    statistics_window_ = new kelvari::mainwin::PracticeStatisticsWindow(program_dir_, this);
+    connect(statistics_window_, &kelvari::mainwin::PracticeStatisticsWindow::caseChosen, this,
             [this](const DAray& record, size_t position) {
               kelvari::ui::RunCommand(this, [&] { SelectCase(record, position); });
             });
   }
-  stats_window_->Refresh();
-  stats_window_->show();
-  stats_window_->raise();
+  statistics_window_->Refresh();
+  statistics_window_->show();
+  statistics_window_->raise();
 }
 
-bool TForm1::SelectCase(const DAray& record, size_t position) {
+bool MainWindow::SelectCase(const DAray& record, size_t position) {
   const kelvari::store::RecordArray& records = tree_->cases()->records();
   if (records.empty()) return false;
   if (position >= records.size() || records[position] != record) {

@@ -18,8 +18,8 @@
 #include "refdata/ini_profile.h"
 #include "refdata/settings.h"
 #include "refdata/ui/palace_notes_window.h"
-#include "viewer/ui/big_text.h"
-#include "widgets/msg_dlg.h"
+#include "viewer/ui/text_viewer.h"
+#include "widgets/information_box.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ QColor ColorOf(const std::string& text) { return QColor(QString::fromStdString(t
 
 }  // namespace
 
-void TForm1::ApplyStartSettings() {
+void MainWindow::ApplyStartSettings() {
   using kelvari::refdata::PrivateProfile;
   const kelvari::refdata::IniProfile tessli = PrivateProfile();
   const kelvari::refdata::MainWindowSettings start =
@@ -59,9 +59,9 @@ void TForm1::ApplyStartSettings() {
 
 // The stored height is kept unless the chart's cells would not fit: fonts
 // here are larger than the pixel sizes the settings were made for.
-void TForm1::SetChartPanelHeight(int height) { chart_area_->SetPanelHeight(height); }
+void MainWindow::SetChartPanelHeight(int height) { chart_area_->SetPanelHeight(height); }
 
-void TForm1::RestoreLayout() {
+void MainWindow::RestoreLayout() {
   const kelvari::refdata::IniDocument doc = LayoutFile().Load();
   auto get = [&doc](const char* key) { return doc.Get(kSection, key); };
   if (auto v = get("Geometry")) restoreGeometry(Decode(*v));
@@ -95,7 +95,7 @@ void TForm1::RestoreLayout() {
   }
 }
 
-void TForm1::StoreLayout() {
+void MainWindow::StoreLayout() {
   kelvari::refdata::IniProfile file = LayoutFile();
   file.Update([this](kelvari::refdata::IniDocument& doc) {
     doc.Set(kSection, "Geometry", Encode(saveGeometry()));
@@ -111,13 +111,13 @@ void TForm1::StoreLayout() {
   });
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   // The note windows and the palace notes go with the program: each asks
   // first about text typed into it and not stored, and may keep the
   // program open.
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    const bool holds_notes =
-        qobject_cast<TFMsgDlg*>(w) != nullptr || qobject_cast<TFGongGua*>(w) != nullptr;
+    const bool holds_notes = qobject_cast<InformationBox*>(w) != nullptr ||
+                             qobject_cast<PalaceNotesWindow*>(w) != nullptr;
     if (holds_notes && w->isVisible() && !w->close()) {
       event->ignore();
       return;
@@ -131,7 +131,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
 }
 
-void TForm1::CreatePopupMenus() {
+void MainWindow::CreatePopupMenus() {
   auto make = [this](QWidget* target, const QString& name, auto apply_font, auto apply_color) {
     auto* menu = new QMenu(this);
     menu->setObjectName(name);

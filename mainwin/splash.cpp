@@ -95,7 +95,8 @@ void PaintSplashPicture(QPainter& p, const QRect& area) {
   p.restore();
 }
 
-TForm3::TForm3(Mode mode, const Links& links, QWidget* parent, const QString& program_dir)
+SplashWindow::SplashWindow(Mode mode, const Links& links, QWidget* parent,
+                           const QString& program_dir)
     : QDialog(parent), mode_(mode) {
   setObjectName(QStringLiteral("Form3"));
   setWindowTitle(mode == Mode::kAbout ? QStringLiteral("关于") : QStringLiteral("Kelvari"));
@@ -125,7 +126,7 @@ TForm3::TForm3(Mode mode, const Links& links, QWidget* parent, const QString& pr
 // (a long path is shortened in its middle; the whole line is the tooltip);
 // a fourth link over the picture leads to the page where problems are
 // reported.
-void TForm3::AddAboutFacts(const QString& program_dir) {
+void SplashWindow::AddAboutFacts(const QString& program_dir) {
   QFont small = font();
   small.setPixelSize(12);
   const QString text = QStringLiteral("版本 %1　数据目录 %2")
@@ -141,7 +142,7 @@ void TForm3::AddAboutFacts(const QString& program_dir) {
            QString::fromLatin1(kelvari::ReportAddress()), 192, 226);
 }
 
-void TForm3::paintEvent(QPaintEvent*) {
+void SplashWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   PaintSplashPicture(p, QRect(0, 0, kWidth, kPictureHeight));
   if (mode_ == Mode::kAbout) {
@@ -149,7 +150,7 @@ void TForm3::paintEvent(QPaintEvent*) {
   }
 }
 
-void TForm3::mousePressEvent(QMouseEvent* event) {
+void SplashWindow::mousePressEvent(QMouseEvent* event) {
   for (QLabel* l : findChildren<QLabel*>()) {
     if (!l->property("kelvariUrl").isValid()) continue;
     if (l->geometry().contains(event->position().toPoint())) {
@@ -160,7 +161,7 @@ void TForm3::mousePressEvent(QMouseEvent* event) {
   close();
 }
 
-TForm3::Links TForm3::ConfiguredLinks() {
+SplashWindow::Links SplashWindow::ConfiguredLinks() {
   // The maker's addresses are settings, so that a distributor can point
   // them elsewhere without a new build.
   const kelvari::refdata::IniProfile tessli = kelvari::refdata::PrivateProfile();

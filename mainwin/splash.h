@@ -7,7 +7,7 @@
 // modal dialog with a frame) the About box. Three link labels over the
 // picture open the home page, a mail to the contact address and the second
 // web page; a click on the picture closes the window.
-class TForm3 : public QDialog {
+class SplashWindow : public QDialog {
   Q_OBJECT
 
  public:
@@ -19,7 +19,8 @@ class TForm3 : public QDialog {
   };
   // The About box also names the program's version, the program directory
   // in use (`program_dir`) and where to report problems, below the picture.
-  TForm3(Mode mode, const Links& links, QWidget* parent = nullptr, const QString& program_dir = {});
+  SplashWindow(Mode mode, const Links& links, QWidget* parent = nullptr,
+               const QString& program_dir = {});
 
   // The maker's addresses as the settings give them (section "TESSLY", keys
   // "HomePage", "ContactMail", "SecondPage"), with the program's defaults.

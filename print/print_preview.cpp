@@ -42,16 +42,16 @@ std::unique_ptr<QPrinter> OwnPrinterUnless(QPrinter* given) {
 
 }  // namespace
 
-TFPrtView::TFPrtView(QPrinter* printer, QObject* parent)
+QimenReportForm::QimenReportForm(QPrinter* printer, QObject* parent)
     : QObject(parent),
       own_printer_(OwnPrinterUnless(printer)),
       printer_(printer ? printer : own_printer_.get()) {
   setObjectName(QStringLiteral("FPrtView"));
 }
 
-TFPrtView::~TFPrtView() = default;
+QimenReportForm::~QimenReportForm() = default;
 
-void TFPrtView::Preview(const kelvari::print::QimenReportData& data, QWidget* parent_window) {
+void QimenReportForm::Preview(const kelvari::print::QimenReportData& data, QWidget* parent_window) {
   // The date is taken when the pages are painted: a preview left open over
   // midnight prints the day it is printed on.
   kelvari::print::ShowReportPreview(printer_, parent_window, [&data](QPrinter* printer) {
@@ -59,16 +59,17 @@ void TFPrtView::Preview(const kelvari::print::QimenReportData& data, QWidget* pa
   });
 }
 
-TFPrtView2::TFPrtView2(QPrinter* printer, QObject* parent)
+SixLineReportForm::SixLineReportForm(QPrinter* printer, QObject* parent)
     : QObject(parent),
       own_printer_(OwnPrinterUnless(printer)),
       printer_(printer ? printer : own_printer_.get()) {
   setObjectName(QStringLiteral("FPrtView2"));
 }
 
-TFPrtView2::~TFPrtView2() = default;
+SixLineReportForm::~SixLineReportForm() = default;
 
-void TFPrtView2::Preview(const kelvari::print::SixLineReportData& data, QWidget* parent_window) {
+void SixLineReportForm::Preview(const kelvari::print::SixLineReportData& data,
+                                QWidget* parent_window) {
   kelvari::print::ShowReportPreview(printer_, parent_window, [&data](QPrinter* printer) {
     return kelvari::print::PaintReport(printer, data, QDate::currentDate());
   });

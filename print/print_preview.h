@@ -30,12 +30,12 @@ void ShowReportPreview(QPrinter* printer, QWidget* parent,
 // used), or one of the form's own.
 
 // The Qi Men report ("（奇门）").
-class TFPrtView : public QObject {
+class QimenReportForm : public QObject {
   Q_OBJECT
 
  public:
-  explicit TFPrtView(QPrinter* printer = nullptr, QObject* parent = nullptr);
-  ~TFPrtView() override;
+  explicit QimenReportForm(QPrinter* printer = nullptr, QObject* parent = nullptr);
+  ~QimenReportForm() override;
 
   QPrinter* printer() const { return printer_; }
 
@@ -49,12 +49,12 @@ class TFPrtView : public QObject {
 };
 
 // The six-line report ("（六爻）").
-class TFPrtView2 : public QObject {
+class SixLineReportForm : public QObject {
   Q_OBJECT
 
  public:
-  explicit TFPrtView2(QPrinter* printer = nullptr, QObject* parent = nullptr);
-  ~TFPrtView2() override;
+  explicit SixLineReportForm(QPrinter* printer = nullptr, QObject* parent = nullptr);
+  ~SixLineReportForm() override;
 
   QPrinter* printer() const { return printer_; }
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-// Geometry of the hexagram grid (TVantel): 8 columns (the palaces) by 9 rows
+// Geometry of the hexagram grid (HexagramGrid): 8 columns (the palaces) by 9 rows
 // (a header row, then the eight places), cells separated by grid lines. The
 // window only paints what these functions place and asks them which cell a
 // point hits; GongGuaLayout (gua_tables.h) tells which hexagram a cell holds.

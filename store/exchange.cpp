@@ -135,15 +135,25 @@ void ExportCaseFile(Env& env, const DAray& record, const std::vector<std::string
   }
   // The new file is made complete beside the old one, under a name of its own,
   // and then takes its name.
+  // A failure there is told by the name the user gave, not by the name of
+  // the file on its way.
   const fs::path dest_dir = dest.has_parent_path() ? dest.parent_path() : fs::path(".");
-  OwnTempFile out(env, dest_dir, dest.filename().string() + "~");
-  out.file().WriteAt(0, record.view());
-  CopyRange(lines_file.file(), 0, lines_file.file().Size(), out.file(), kRecordSize);
-  out.file().Sync();
-  out.Close();
-  env.Rename(out.path(), dest);
-  out.Forget();
-  env.SyncDir(dest_dir);
+  try {
+    OwnTempFile out(env, dest_dir, dest.filename().string() + "~");
+    out.file().WriteAt(0, record.view());
+    CopyRange(lines_file.file(), 0, lines_file.file().Size(), out.file(), kRecordSize);
+    out.file().Sync();
+    out.Close();
+    env.Rename(out.path(), dest);
+    out.Forget();
+    env.SyncDir(dest_dir);
+  } catch (const IoError& e) {
+    const std::string_view what = e.what();
+    const size_t reason = what.rfind(": ");
+    throw IoError("cannot write " + dest.string() +
+                  (reason == std::string_view::npos ? ": " + std::string(what)
+                                                    : std::string(what.substr(reason))));
+  }
   lines_file.Remove();
 }
 

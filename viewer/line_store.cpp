@@ -51,7 +51,7 @@ AddLineResult LineStore::AddPiece(std::string_view piece, const TTextAttributes&
         throw;
       }
       return result;
-    } catch (const BigListFullError&) {
+    } catch (const SegmentedListFullError&) {
     } catch (const std::bad_alloc&) {
     }
     if (purge_lines_ == 0 || attempt > 0) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "viewer/big_list.h"
+#include "viewer/segmented_list.h"
 
 // The lines of a text viewer and their display attributes, kept in step: line
 // i's text is entry i of the text store and its attributes entry i of the
@@ -70,7 +70,7 @@ class LineStore {
   static constexpr int32_t kHardLineLimit = 32000;
 
   // segment_capacity: entries per segment of both stores (tests use small ones).
-  explicit LineStore(size_t segment_capacity = TBigList<std::string>::kDefaultSegmentCapacity);
+  explicit LineStore(size_t segment_capacity = SegmentedList<std::string>::kDefaultSegmentCapacity);
 
   uint16_t MaxLines() const { return max_lines_; }  // 0: no limit (the default)
   void SetMaxLines(uint16_t n) { max_lines_ = n; }
@@ -109,8 +109,8 @@ class LineStore {
 
   uint16_t max_lines_ = 0;
   uint16_t purge_lines_ = 200;
-  TBigList<std::string> texts_;
-  TBigList<TTextAttributes> attributes_;
+  SegmentedList<std::string> texts_;
+  SegmentedList<TTextAttributes> attributes_;
 };
 
 }  // namespace kelvari::viewer

@@ -39,8 +39,8 @@ QFont HalfFont(const QFont& f) {
 
 }  // namespace
 
-TRavoCal::TRavoCal(const std::filesystem::path& term_file, QWidget* parent,
-                   kelvari::almanac::Clock clock)
+MonthCalendar::MonthCalendar(const std::filesystem::path& term_file, QWidget* parent,
+                             kelvari::almanac::Clock clock)
     : QWidget(parent), model_(term_file, std::move(clock)) {
   setObjectName(QStringLiteral("RavoCal"));
   setFocusPolicy(Qt::StrongFocus);
@@ -54,39 +54,39 @@ TRavoCal::TRavoCal(const std::filesystem::path& term_file, QWidget* parent,
   model_.SetOnClick([this] { emit clicked(); });
 }
 
-QDate TRavoCal::calendarDate() const {
+QDate MonthCalendar::calendarDate() const {
   const auto& d = model_.Date();
   return QDate(d.year, d.month, d.day);
 }
 
-bool TRavoCal::setCalendarDate(const QDate& date) {
+bool MonthCalendar::setCalendarDate(const QDate& date) {
   if (!date.isValid()) return false;
   return model_.SetCalendarDate({date.year(), date.month(), date.day()});
 }
 
-QString TRavoCal::lYearName() const { return FromGbk(model_.LYearName()); }
-QString TRavoCal::lMonthName() const { return FromGbk(model_.LMonthName()); }
-QString TRavoCal::lDateName() { return FromGbk(model_.LDateName()); }
-QString TRavoCal::juShu() const { return FromGbk(model_.JuShu()); }
+QString MonthCalendar::lYearName() const { return FromGbk(model_.LYearName()); }
+QString MonthCalendar::lMonthName() const { return FromGbk(model_.LMonthName()); }
+QString MonthCalendar::lDateName() { return FromGbk(model_.LDateName()); }
+QString MonthCalendar::juShu() const { return FromGbk(model_.JuShu()); }
 
-void TRavoCal::setGridLineWidth(int width) {
+void MonthCalendar::setGridLineWidth(int width) {
   if (width < 0 || width == grid_line_width_) return;
   grid_line_width_ = width;
   update();
 }
 
-QString TRavoCal::CellText(int col, int row) { return FromGbk(model_.CellText({col, row})); }
+QString MonthCalendar::CellText(int col, int row) { return FromGbk(model_.CellText({col, row})); }
 
-kelvari::almanac::GridGeometry TRavoCal::CellGrid() const {
+kelvari::almanac::GridGeometry MonthCalendar::CellGrid() const {
   return kelvari::almanac::GridGeometryFor(width(), height(), grid_line_width_);
 }
 
-QRect TRavoCal::CellRect(int col, int row) const {
+QRect MonthCalendar::CellRect(int col, int row) const {
   auto r = kelvari::almanac::CellRectOf(CellGrid(), {col, row});
   return QRect(r.x, r.y, r.width, r.height);
 }
 
-void TRavoCal::paintEvent(QPaintEvent* event) {
+void MonthCalendar::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   p.fillRect(event->rect(), kGridLine);
   for (int row = 0; row < kelvari::almanac::kCalendarRows; ++row) {
@@ -101,7 +101,7 @@ void TRavoCal::paintEvent(QPaintEvent* event) {
   p.fillRect(QRect(0, last.bottom() + 1 + grid_line_width_, width(), height()), kDayBack);
 }
 
-void TRavoCal::PaintCell(QPainter& p, const CalendarCell& cell, const QRect& r) {
+void MonthCalendar::PaintCell(QPainter& p, const CalendarCell& cell, const QRect& r) {
   const bool sunday = cell.col == kelvari::almanac::SundayColumn(model_.StartOfWeek());
   const std::string text = model_.CellText(cell);
   if (cell.row == 0) {
@@ -153,7 +153,7 @@ void TRavoCal::PaintCell(QPainter& p, const CalendarCell& cell, const QRect& r) 
   if (!parts.ju.empty()) right(parts.ju, ju_base);
 }
 
-void TRavoCal::mousePressEvent(QMouseEvent* event) {
+void MonthCalendar::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) {
     QWidget::mousePressEvent(event);
     return;
@@ -163,7 +163,7 @@ void TRavoCal::mousePressEvent(QMouseEvent* event) {
   if (cell && model_.SelectCell(*cell)) update();
 }
 
-void TRavoCal::mouseDoubleClickEvent(QMouseEvent* event) {
+void MonthCalendar::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   // The second press of a double click selects as a single one does, so that
   // the day under the pointer is the one chosen.
@@ -173,7 +173,7 @@ void TRavoCal::mouseDoubleClickEvent(QMouseEvent* event) {
   emit doubleClicked();
 }
 
-void TRavoCal::keyPressEvent(QKeyEvent* event) {
+void MonthCalendar::keyPressEvent(QKeyEvent* event) {
   CalendarCell to = model_.CurrentCell();
   switch (event->key()) {
     case Qt::Key_Left:

@@ -22,7 +22,7 @@
 // Month, Day, LYear, LMonth, LDay, LYearName, LMonthName, LDateName, JuShu,
 // Hour, Min, StartOfWeek, UseCurrentDate, ReadOnly, GridLineWidth). Texts are
 // QStrings here; model() gives the code page 936 bytes that cases store.
-class TRavoCal : public QWidget {
+class MonthCalendar : public QWidget {
   Q_OBJECT
   Q_PROPERTY(int Year READ year WRITE setYear)
   Q_PROPERTY(int Month READ month WRITE setMonth)
@@ -44,8 +44,8 @@ class TRavoCal : public QWidget {
  public:
   // `term_file` is the program directory's JieQi2.DAT (it may be missing);
   // `clock` tells today (the system clock when empty).
-  explicit TRavoCal(const std::filesystem::path& term_file, QWidget* parent = nullptr,
-                    kelvari::almanac::Clock clock = {});
+  explicit MonthCalendar(const std::filesystem::path& term_file, QWidget* parent = nullptr,
+                         kelvari::almanac::Clock clock = {});
 
   kelvari::almanac::CalendarModel& model() { return model_; }
   const kelvari::almanac::CalendarModel& model() const { return model_; }

@@ -21,7 +21,7 @@ constexpr const char* kFieldPrefix[4] = {"m", "d", "h", "c"};
 
 }  // namespace
 
-TFDateSet::TFDateSet(const std::filesystem::path& term_file, int year, QWidget* parent)
+TermSetupDialog::TermSetupDialog(const std::filesystem::path& term_file, int year, QWidget* parent)
     : QDialog(parent), term_file_(term_file), year_(year) {
   setObjectName(QStringLiteral("FDateSet"));
   setWindowTitle(QStringLiteral("节气设置"));
@@ -76,17 +76,17 @@ TFDateSet::TFDateSet(const std::filesystem::path& term_file, int year, QWidget* 
   layout->addSpacing(6);
   layout->addLayout(buttons);
 
-  connect(ok, &QPushButton::clicked, this, kelvari::ui::Guarded(this, &TFDateSet::Save));
+  connect(ok, &QPushButton::clicked, this, kelvari::ui::Guarded(this, &TermSetupDialog::Save));
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   Load();
 }
 
-QLineEdit* TFDateSet::edit(int term_index, int field) const {
+QLineEdit* TermSetupDialog::edit(int term_index, int field) const {
   if (term_index < 1 || term_index > 24 || field < 0 || field > 3) return nullptr;
   return edits_[static_cast<size_t>(term_index - 1)][static_cast<size_t>(field)];
 }
 
-void TFDateSet::Load() {
+void TermSetupDialog::Load() {
   for (auto& row : edits_) {
     for (QLineEdit* e : row) e->clear();
   }
@@ -100,12 +100,12 @@ void TFDateSet::Load() {
   }
 }
 
-void TFDateSet::showEvent(QShowEvent* event) {
+void TermSetupDialog::showEvent(QShowEvent* event) {
   setWindowTitle(QStringLiteral("%1年的节气设置").arg(year_));
   QDialog::showEvent(event);
 }
 
-bool TFDateSet::Save() {
+bool TermSetupDialog::Save() {
   std::error_code ec;
   if (!std::filesystem::exists(term_file_, ec)) {
     // The table ships with the program; without it there is no table to

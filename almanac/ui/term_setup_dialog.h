@@ -14,13 +14,13 @@ class QLineEdit;
 // number or out of range is refused with a message naming the term and the
 // field, and nothing is written. Created for each use, owned by the
 // time-setting window.
-class TFDateSet : public QDialog {
+class TermSetupDialog : public QDialog {
   Q_OBJECT
 
  public:
   // `term_file` is JieQi2.DAT; `year` the year the time-setting window shows.
   // Throws kelvari::IoError when the file exists but cannot be read.
-  TFDateSet(const std::filesystem::path& term_file, int year, QWidget* parent = nullptr);
+  TermSetupDialog(const std::filesystem::path& term_file, int year, QWidget* parent = nullptr);
 
   int year() const { return year_; }
   // The edit of term i (1..24) and field f (0 month, 1 day, 2 hour, 3 minute).

@@ -12,7 +12,7 @@ namespace kelvari::app {
 bool PasswordGate() {
   const std::string stored = refdata::ReadStoredPassword(refdata::SystemProfile());
   if (stored.empty()) return true;
-  TPassDlg dialog;
+  PasswordPrompt dialog;
   const bool confirmed = dialog.exec() == QDialog::Accepted;
   // A cancelled dialog computes nothing, so nothing can match; a typed text
   // that the code page cannot hold cannot be the password either.

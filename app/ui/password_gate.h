@@ -4,7 +4,7 @@
 namespace kelvari::app {
 
 // The start-up password check: passes at once when no password is stored;
-// otherwise asks with TPassDlg and, when the typed password does not match
+// otherwise asks with PasswordPrompt and, when the typed password does not match
 // (or the dialog was cancelled), shows the wrong-password message. Returns
 // whether the program may go on.
 bool PasswordGate();

@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "almanac/ui/date_window.h"
+#include "almanac/ui/time_window.h"
 #include "app/file_association.h"
 #include "app/ui/instance_channel.h"
 #include "app/ui/kelvari_application.h"
@@ -87,7 +87,8 @@ int RunStartup(KelvariApplication& app, const QByteArray& argument) {
 
   if (!PasswordGate()) return 0;
 
-  TForm3* splash = new TForm3(TForm3::Mode::kSplash, TForm3::ConfiguredLinks());
+  SplashWindow* splash =
+      new SplashWindow(SplashWindow::Mode::kSplash, SplashWindow::ConfiguredLinks());
   splash->show();
   app.processEvents();
 
@@ -116,7 +117,7 @@ int RunStartup(KelvariApplication& app, const QByteArray& argument) {
     // Without the association the program works all the same.
   }
 
-  TForm1 main_window(dir);
+  MainWindow main_window(dir);
   InstanceServer server(
       [&main_window](const QByteArray& text) { return main_window.HandOver(text); });
   server.Listen(InstanceSocketPath(dir));
@@ -125,30 +126,31 @@ int RunStartup(KelvariApplication& app, const QByteArray& argument) {
   // The windows that live for the whole run, in their order. A solar-term
   // table that exists but cannot be read leaves the program unable to tell
   // any moment: the user is told and the program ends.
-  std::unique_ptr<TFDate> date_window;
+  std::unique_ptr<TimeWindow> time_window;
   try {
-    date_window = std::make_unique<TFDate>(dir);
-    date_window->setConventions(
+    time_window = std::make_unique<TimeWindow>(dir);
+    time_window->setConventions(
         kelvari::refdata::ReadChartingConventions(kelvari::refdata::PrivateProfile()));
   } catch (const IoError& e) {
     kelvari::ui::ShowErrorBox(nullptr, e.what());
     return 1;
   }
-  TFGua gua_dialog(&main_window);
-  QObject::connect(&gua_dialog, &TFGua::guaCiRequested, &gua_dialog, [&dir](const QString& name) {
-    QWidget* over = QApplication::activeModalWidget();
-    kelvari::ui::RunCommand(over, [&] { TFGuaCi::ShowNew(dir, name, over); });
-  });
-  TFGongGua gong_gua(dir, &main_window);
+  ChooseHexagramDialog gua_dialog(&main_window);
+  QObject::connect(
+      &gua_dialog, &ChooseHexagramDialog::guaCiRequested, &gua_dialog, [&dir](const QString& name) {
+        QWidget* over = QApplication::activeModalWidget();
+        kelvari::ui::RunCommand(over, [&] { HexagramTextWindow::ShowNew(dir, name, over); });
+      });
+  PalaceNotesWindow gong_gua(dir, &main_window);
   QPrinter printer(QPrinter::HighResolution);
-  TFPrtView qimen_report(&printer);
-  TFPrtView2 sixline_report(&printer);
+  QimenReportForm qimen_report(&printer);
+  SixLineReportForm sixline_report(&printer);
   main_window.SetLongLivedWindows(
-      {date_window.get(), &gua_dialog, &qimen_report, &sixline_report, &printer});
+      {time_window.get(), &gua_dialog, &qimen_report, &sixline_report, &printer});
 
   if (!pending.isEmpty()) {
     main_window.SetPendingPath(pending);
-    QMetaObject::invokeMethod(&main_window, &TForm1::ImportPendingPath, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&main_window, &MainWindow::ImportPendingPath, Qt::QueuedConnection);
   }
 
   splash->repaint();

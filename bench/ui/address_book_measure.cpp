@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
 
     QElapsedTimer t;
     t.start();
-    TIdBookDlg book(home);
+    AddressBookWindow book(home);
     const double open_ms = Ms(t);
     t.restart();
     book.list()->setCurrentRow(count - 1);

@@ -30,7 +30,7 @@ double CpuSeconds() {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-  TFYaoForm dlg;
+  ComputerCoinsDialog dlg;
   dlg.show();
   auto* button = dlg.findChild<QPushButton*>(QStringLiteral("BitBtn1"));
 

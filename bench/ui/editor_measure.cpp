@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "almanac/ui/date_window.h"
+#include "almanac/ui/time_window.h"
 #include "base/program_dir.h"
 #include "base/ui/qt_text.h"
 #include "cases/editor_record.h"
@@ -64,22 +64,22 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
   const std::filesystem::path dir(home.path().toStdString());
   kelvari::SeedProgramDir(dir);
-  TFDate date(dir, nullptr, [] { return kelvari::almanac::LocalTime{{2024, 3, 15}, 10, 30}; });
+  TimeWindow date(dir, nullptr, [] { return kelvari::almanac::LocalTime{{2024, 3, 15}, 10, 30}; });
 
-  TForm2::Context context;
+  CaseEditor::Context context;
   context.program_dir = dir;
   context.display = kelvari::refdata::DisplaySettings{};
   context.date = &date;
   context.hand_over = [](const QByteArray&) {};
 
   Print("open (create, show, paint)", Time(30, [&](int) {
-          TForm2 editor(context, false);
+          CaseEditor editor(context, false);
           editor.show();
           QApplication::processEvents();
           editor.grab();
         }));
 
-  TForm2 editor(context, false);
+  CaseEditor editor(context, false);
   editor.show();
   QApplication::processEvents();
   Print("toggle a line, repaint", Time(60, [&](int i) {
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
               static_cast<double>(cases) * static_cast<double>(text.size()) / 1e6);
 
   // Only the save itself is timed (writing Temp.DAT, the store operation).
-  auto timed_save = [](TForm2& e) {
+  auto timed_save = [](CaseEditor& e) {
     QElapsedTimer t;
     t.start();
     e.Save();
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
   };
   std::vector<double> append_ms;
   for (int i = 0; i < 10; ++i) {
-    TForm2 e(context, false);
+    CaseEditor e(context, false);
     e.findChild<QLineEdit*>(QStringLiteral("Edit3"))->setText(QStringLiteral("新例"));
     e.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->setPlainText(QStringLiteral("内容"));
     append_ms.push_back(timed_save(e));
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
   std::vector<double> replace_ms;
   for (int i = 0; i < 10; ++i) {
     const kelvari::store::DAray shown = store.FindByOffset(middle_offset)->record;
-    TForm2 e(context, false);
+    CaseEditor e(context, false);
     if (!e.LoadCase(shown)) std::abort();
     e.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->appendPlainText(QString::number(i));
     replace_ms.push_back(timed_save(e));

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QElapsedTimer t;
   t.start();
-  TForm1 w(dir);
+  MainWindow w(dir);
   w.resize(1100, 760);
   w.show();
   app.processEvents();

@@ -19,8 +19,8 @@
 
 #include "almanac/moment.h"
 #include "almanac/sexagenary.h"
-#include "almanac/ui/date_window.h"
 #include "almanac/ui/month_calendar.h"
+#include "almanac/ui/time_window.h"
 #include "base/program_dir.h"
 #include "base/ui/qt_text.h"
 #include "qimen/chart.h"
@@ -43,12 +43,12 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   const std::filesystem::path home = kelvari::OpenProgramDir();
-  TFDate date_window(home);
-  if (!date_window.hasTermTable()) {
+  TimeWindow time_window(home);
+  if (!time_window.hasTermTable()) {
     std::fprintf(stderr, "no JieQi2.DAT in %s\n", home.c_str());
     return 2;
   }
-  TFPDlg progress;
+  SearchProgressWindow progress;
   progress.show();
   QLabel time1, time2;  // the editor's two time fields
 
@@ -68,13 +68,13 @@ int main(int argc, char** argv) {
     const kelvari::qimen::PatternSet wanted = *kelvari::qimen::WantedPatterns(names);
     for (int r = 0; r < repeats; ++r) {
       const QDate start = c.backward ? QDate(2100, 12, 31) : QDate(1915, 1, 1);
-      date_window.ca()->setCalendarDate(start);
+      time_window.ca()->setCalendarDate(start);
       QElapsedTimer wall;
       wall.start();
       qint64 last = 0, worst_gap = 0;
       int slices = 0;
-      const auto found = kelvari::qimen::ui::SearchFromDateWindow(
-          date_window, wanted, c.backward, &progress, [&](const TFDate& w) {
+      const auto found = kelvari::qimen::ui::SearchFromTimeWindow(
+          time_window, wanted, c.backward, &progress, [&](const TimeWindow& w) {
             // What the editor does with a moment: take the texts, chart, list.
             time1.setText(kelvari::ui::FromGbk(kelvari::almanac::StatusValue(w.gregorianText())));
             const std::string pillars = kelvari::almanac::StatusValue(w.lunarText());

@@ -136,7 +136,7 @@ std::vector<double> Numbers(const std::string& text) {
 
 struct Window {
   QApplication* app;
-  TForm1 w;
+  MainWindow w;
   explicit Window(QApplication* a, const fs::path& dir) : app(a), w(dir) {
     w.resize(1100, 760);
     w.show();
@@ -155,7 +155,7 @@ struct SelectParts {
   double show = 0, painted = 0, whole = 0;
 };
 
-SelectParts Select(TForm1& w, QApplication& app, const QModelIndex& leaf) {
+SelectParts Select(MainWindow& w, QApplication& app, const QModelIndex& leaf) {
   SelectParts parts;
   QElapsedTimer t;
   t.start();
@@ -174,9 +174,9 @@ SelectParts Select(TForm1& w, QApplication& app, const QModelIndex& leaf) {
 
 // What the window does when the editor hands "EDIT" over after saving the
 // case at `position`.
-void EditUpdate(TForm1& w, size_t position) { w.FollowEditedCase(position); }
+void EditUpdate(MainWindow& w, size_t position) { w.FollowEditedCase(position); }
 
-QModelIndex LeafUnder(TForm1& w, bool qimen) {
+QModelIndex LeafUnder(MainWindow& w, bool qimen) {
   const QAbstractItemModel* m = w.tree()->model();
   const QModelIndex category =
       m->index(0, 0, qimen ? w.tree()->qimenRoot() : w.tree()->sixLineRoot());
@@ -220,7 +220,7 @@ int ChildSelect(QApplication& app, const fs::path& dir, bool qimen) {
 
 // The six-line case of the first category nearest the store's end ("end"),
 // its start ("start") or in its middle.
-QModelIndex LeafAt(TForm1& w, const std::string& where) {
+QModelIndex LeafAt(MainWindow& w, const std::string& where) {
   const QAbstractItemModel* m = w.tree()->model();
   const QModelIndex category = m->index(0, 0, w.tree()->sixLineRoot());
   const int rows = m->rowCount(category);

@@ -12,14 +12,14 @@
 #include <string>
 
 #include "base/encoding.h"
-#include "viewer/ui/big_text.h"
+#include "viewer/ui/text_viewer.h"
 
 namespace {
 
 double Ms(QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
 
 // Paints the viewer's viewport into an image, as a repaint of the window does.
-double PaintMs(TBigText& v, int repeats) {
+double PaintMs(TextViewer& v, int repeats) {
   QImage image(v.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
   QElapsedTimer t;
   t.start();
@@ -41,10 +41,10 @@ int main(int argc, char** argv) {
   const auto path = std::filesystem::temp_directory_path() / "kelvari_viewer_measure.DAT";
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 
-  TBigText v;
+  TextViewer v;
   {
     // The first paint of the process also builds the code page's glyph table.
-    TBigText first;
+    TextViewer first;
     first.resize(200, 100);
     first.AddLine("x", QColor(), false, QColor());
     std::printf("first paint of the process: %.2f ms\n", PaintMs(first, 1));

@@ -1,6 +1,5 @@
 #include "qimen/ui/pattern_choice.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,7 +16,7 @@
 #include "qimen/patterns.h"
 #include "qimen/ui/search_options.h"
 #include "refdata/hints.h"
-#include "widgets/msg_dlg.h"
+#include "widgets/information_box.h"
 
 using kelvari::ui::FromGbk;
 
@@ -35,18 +34,9 @@ int RowsNeeded() {
 
 }  // namespace
 
-void CloseInformationBox() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (qstrcmp(w->metaObject()->className(), "TFMsgDlg") == 0 &&
-        w->windowTitle() == QStringLiteral("信息框") && w->isVisible()) {
-      w->close();
-    }
-  }
-}
-
-TFFindGEJU::TFFindGEJU(const std::filesystem::path& program_dir, TFDate* date_window,
-                       QWidget* parent)
-    : QDialog(parent), program_dir_(program_dir), date_window_(date_window) {
+PatternChoiceDialog::PatternChoiceDialog(const std::filesystem::path& program_dir,
+                                         TimeWindow* time_window, QWidget* parent)
+    : QDialog(parent), program_dir_(program_dir), time_window_(time_window) {
   setObjectName(QStringLiteral("FFindGEJU"));
   setWindowTitle(QStringLiteral("查找格局"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -112,16 +102,17 @@ TFFindGEJU::TFFindGEJU(const std::filesystem::path& program_dir, TFDate* date_wi
   layout->addLayout(buttons);
 
   connect(details, &QPushButton::clicked, this,
-          kelvari::ui::Guarded(this, &TFFindGEJU::ShowDetails));
+          kelvari::ui::Guarded(this, &PatternChoiceDialog::ShowDetails));
   connect(options, &QPushButton::clicked, this,
-          kelvari::ui::Guarded(this, &TFFindGEJU::ShowOptions));
+          kelvari::ui::Guarded(this, &PatternChoiceDialog::ShowOptions));
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   setFixedSize(sizeHint());
 }
 
-QListWidget* TFFindGEJU::MakeList(const std::vector<std::string>& names, const char* object_name) {
+QListWidget* PatternChoiceDialog::MakeList(const std::vector<std::string>& names,
+                                           const char* object_name) {
   auto* list = new QListWidget(this);
   list->setObjectName(QString::fromLatin1(object_name));
   // Column by column, as a check list with columns reads.
@@ -156,7 +147,7 @@ QListWidget* TFFindGEJU::MakeList(const std::vector<std::string>& names, const c
   return list;
 }
 
-std::vector<std::string> TFFindGEJU::wantedNames() const {
+std::vector<std::string> PatternChoiceDialog::wantedNames() const {
   std::vector<std::string> out;
   for (QListWidget* list : lists_) {
     for (int i = 0; i < list->count(); ++i) {
@@ -168,7 +159,7 @@ std::vector<std::string> TFFindGEJU::wantedNames() const {
   return out;
 }
 
-bool TFFindGEJU::SetTicked(const std::string& name, bool ticked) {
+bool PatternChoiceDialog::SetTicked(const std::string& name, bool ticked) {
   const QString text = FromGbk(name);
   for (QListWidget* list : lists_) {
     for (int i = 0; i < list->count(); ++i) {
@@ -181,7 +172,7 @@ bool TFFindGEJU::SetTicked(const std::string& name, bool ticked) {
   return false;
 }
 
-void TFFindGEJU::ShowDetails() {
+void PatternChoiceDialog::ShowDetails() {
   const int page = pages_->currentIndex();
   QListWidget* list = this->list(page);
   QListWidgetItem* item = list->currentItem();
@@ -190,16 +181,16 @@ void TFFindGEJU::ShowDetails() {
   if (!name) return;
   const auto block = kelvari::refdata::PatternTextBlock(program_dir_, *name, page == 0);
   if (!block) return;
-  TFMsgDlg* box = TFMsgDlg::ShowShared(program_dir_, this);
+  InformationBox* box = InformationBox::ShowShared(program_dir_, this);
   box->AppendLines(*block);
 }
 
-void TFFindGEJU::ShowOptions() {
-  TFGaoJI options(date_window_, this);
+void PatternChoiceDialog::ShowOptions() {
+  SearchOptionsDialog options(time_window_, this);
   options.exec();
 }
 
-void TFFindGEJU::done(int result) {
-  CloseInformationBox();
+void PatternChoiceDialog::done(int result) {
+  InformationBox::CloseShared();
   QDialog::done(result);
 }

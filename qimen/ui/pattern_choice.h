@@ -8,7 +8,7 @@
 
 class QListWidget;
 class QTabWidget;
-class TFDate;
+class TimeWindow;
 
 // The pattern dialog of the search, "查找格局": two pages of check lists in
 // three columns, "吉格" (group "吉格列表") and "凶格" (group "凶格列表"),
@@ -17,14 +17,14 @@ class TFDate;
 // visible page, from GEDIM.DAT, headed "吉格" or "凶格", into the information
 // box) and "高级" (the options dialog: start moment and direction).
 // However the dialog closes, an open information box closes with it.
-class TFFindGEJU : public QDialog {
+class PatternChoiceDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // `program_dir` holds GEDIM.DAT; `date_window` is the run's time window,
+  // `program_dir` holds GEDIM.DAT; `time_window` is the run's time window,
   // which the options dialog shows and moves (both outlive the dialog).
-  TFFindGEJU(const std::filesystem::path& program_dir, TFDate* date_window,
-             QWidget* parent = nullptr);
+  PatternChoiceDialog(const std::filesystem::path& program_dir, TimeWindow* time_window,
+                      QWidget* parent = nullptr);
 
   QTabWidget* pages() const { return pages_; }
   // Page 0: the auspicious names, page 1: the inauspicious ones.
@@ -50,13 +50,9 @@ class TFFindGEJU : public QDialog {
   QListWidget* MakeList(const std::vector<std::string>& names, const char* object_name);
 
   std::filesystem::path program_dir_;
-  TFDate* date_window_;
+  TimeWindow* time_window_;
   QTabWidget* pages_;
   QListWidget* lists_[2];
 };
-
-// Closes the shared information box (class "TFMsgDlg", title "信息框") when
-// one is open.
-void CloseInformationBox();
 
 #endif  // KELVARI_QIMEN_UI_PATTERN_CHOICE_H_

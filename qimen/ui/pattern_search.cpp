@@ -5,8 +5,8 @@
 #include <QMessageBox>
 #include <QPointer>
 
-#include "almanac/ui/date_window.h"
 #include "almanac/ui/month_calendar.h"
+#include "almanac/ui/time_window.h"
 #include "base/ui/qt_text.h"
 #include "qimen/search.h"
 #include "qimen/ui/pattern_choice.h"
@@ -29,7 +29,7 @@ class RunningFlag {
 // The time window at a tested period: the calendar on its day at the
 // period's own hour and minute 0, so that its texts and its ju are those the
 // search charted (and a case taken from it agrees with its time).
-void StandAt(TFDate& w, const almanac::Moment& m) { w.StandAt(m); }
+void StandAt(TimeWindow& w, const almanac::Moment& m) { w.StandAt(m); }
 
 void Tell(QWidget* parent, const QString& text) {
   QMessageBox box(QMessageBox::Information, QStringLiteral("信息框"), text, QMessageBox::Ok,
@@ -41,20 +41,20 @@ void Tell(QWidget* parent, const QString& text) {
 
 bool PatternSearchRunning() { return g_running; }
 
-FoundMoment SearchFromDateWindow(TFDate& date_window, PatternSet wanted, bool backward,
-                                 const TFPDlg* progress, const ShowMomentFn& show_moment,
-                                 int slice_ms) {
-  QPointer<TFDate> alive(&date_window);
-  QPointer<const TFPDlg> progress_alive(progress);
-  TRavoCal* ca = date_window.ca();
+FoundMoment SearchFromTimeWindow(TimeWindow& time_window, PatternSet wanted, bool backward,
+                                 const SearchProgressWindow* progress,
+                                 const ShowMomentFn& show_moment, int slice_ms) {
+  QPointer<TimeWindow> alive(&time_window);
+  QPointer<const SearchProgressWindow> progress_alive(progress);
+  MonthCalendar* ca = time_window.ca();
   const auto& model = ca->model();
-  const almanac::Moment start{model.Year(), model.Month(), model.Day(),         date_window.hour(),
-                              model.Hour(), model.Min(),   date_window.minute()};
+  const almanac::Moment start{model.Year(), model.Month(), model.Day(),         time_window.hour(),
+                              model.Hour(), model.Min(),   time_window.minute()};
 
   FoundMoment found;
   qimen::SearchResult result;
   result.moment = start;
-  const almanac::TermTable* table = date_window.hasTermTable() ? model.Terms() : nullptr;
+  const almanac::TermTable* table = time_window.hasTermTable() ? model.Terms() : nullptr;
   if (table == nullptr) {
     found.end = SearchEnd::kNoTermTable;
   } else {
@@ -79,7 +79,7 @@ FoundMoment SearchFromDateWindow(TFDate& date_window, PatternSet wanted, bool ba
       return !cancelled();
     };
     result =
-        qimen::SearchPatterns(terms, {wanted, start, backward, date_window.conventions()}, slice);
+        qimen::SearchPatterns(terms, {wanted, start, backward, time_window.conventions()}, slice);
     switch (result.outcome) {
       case qimen::SearchOutcome::kFound:
         found.end = SearchEnd::kFound;
@@ -103,27 +103,27 @@ FoundMoment SearchFromDateWindow(TFDate& date_window, PatternSet wanted, bool ba
   return found;
 }
 
-std::optional<FoundMoment> RunPatternSearch(QWidget* editor, TFDate* date_window,
+std::optional<FoundMoment> RunPatternSearch(QWidget* editor, TimeWindow* time_window,
                                             const std::filesystem::path& program_dir,
                                             const ShowMomentFn& show_moment) {
-  if (date_window == nullptr || g_running) return std::nullopt;
+  if (time_window == nullptr || g_running) return std::nullopt;
   RunningFlag running;
-  QPointer<TFDate> alive(date_window);
+  QPointer<TimeWindow> alive(time_window);
   std::optional<FoundMoment> outcome;
   {
-    TFFindGEJU dialog(program_dir, date_window, editor);
+    PatternChoiceDialog dialog(program_dir, time_window, editor);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     const std::vector<std::string> names =
         accepted ? dialog.wantedNames() : std::vector<std::string>{};
     const std::optional<PatternSet> wanted = WantedPatterns(names);
     if (alive && accepted && !names.empty() && wanted) {
-      TFPDlg progress(editor);
+      SearchProgressWindow progress(editor);
       progress.setWindowModality(Qt::ApplicationModal);
       progress.show();
       // Let the window come up before the first slice.
       QCoreApplication::processEvents();
-      outcome =
-          SearchFromDateWindow(*alive, *wanted, TFGaoJI::searchBackward(), &progress, show_moment);
+      outcome = SearchFromTimeWindow(*alive, *wanted, SearchOptionsDialog::searchBackward(),
+                                     &progress, show_moment);
       progress.Finish();
       if (outcome->end == SearchEnd::kRangeEnd) {
         const almanac::Moment& m = outcome->moment;

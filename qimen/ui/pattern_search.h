@@ -10,8 +10,8 @@
 #include "qimen/patterns.h"
 
 class QWidget;
-class TFDate;
-class TFPDlg;
+class TimeWindow;
+class SearchProgressWindow;
 
 // The Qi Men editor's pattern search ("查找格局"): the user ticks patterns,
 // may choose the start moment and the direction, and the search steps
@@ -30,8 +30,8 @@ class TFPDlg;
 // The editor's button:
 //
 //   auto found = kelvari::qimen::ui::RunPatternSearch(
-//       this, TFDate::instance(), program_dir_,
-//       [this](const TFDate& w) { ShowTimeWindowMoment(w); });
+//       this, TimeWindow::instance(), program_dir_,
+//       [this](const TimeWindow& w) { ShowTimeWindowMoment(w); });
 //
 // where ShowTimeWindowMoment does what confirming the time window does:
 // take the text after the first ':' of w.gregorianText() and w.lunarText()
@@ -63,12 +63,12 @@ struct FoundMoment {
 
 // Shown a moment of the search: the time window stands at it (calendar date,
 // hour and both status texts), so the callee reads it as after "确定" there.
-using ShowMomentFn = std::function<void(const TFDate& date_window)>;
+using ShowMomentFn = std::function<void(const TimeWindow& time_window)>;
 
 // The whole search from the editor, in this order:
-//  1. the pattern dialog (TFFindGEJU), modal over `editor`; unless it is
+//  1. the pattern dialog (PatternChoiceDialog), modal over `editor`; unless it is
 //     accepted with at least one name ticked, nothing is searched;
-//  2. the progress window (TFPDlg) and the sliced search from the time
+//  2. the progress window (SearchProgressWindow) and the sliced search from the time
 //     window's day (all its periods, from the first in the chosen order),
 //     `show_moment` called after every slice with the moment reached;
 //  3. at the end the time window is moved to the moment found (or the last
@@ -78,10 +78,10 @@ using ShowMomentFn = std::function<void(const TFDate& date_window)>;
 //  4. in every case, the time window's calendar is set back to today and its
 //     texts recomputed (its hour stays the last one tested) before returning.
 // Nothing (and no search) when the dialog was not accepted, nothing was
-// ticked, `date_window` is null or a search is already running. Otherwise
+// ticked, `time_window` is null or a search is already running. Otherwise
 // where the search ended, with the texts of step 3.
 // `program_dir` holds GEDIM.DAT for "详细". `show_moment` may be empty.
-std::optional<FoundMoment> RunPatternSearch(QWidget* editor, TFDate* date_window,
+std::optional<FoundMoment> RunPatternSearch(QWidget* editor, TimeWindow* time_window,
                                             const std::filesystem::path& program_dir,
                                             const ShowMomentFn& show_moment);
 
@@ -90,9 +90,9 @@ std::optional<FoundMoment> RunPatternSearch(QWidget* editor, TFDate* date_window
 // ended (and not back at today). `progress` (may be null) is polled for its
 // cancel flag after every day tested; it is neither shown nor closed here.
 // A slice ends at the first day done after `slice_ms` (0: after every day).
-FoundMoment SearchFromDateWindow(TFDate& date_window, PatternSet wanted, bool backward,
-                                 const TFPDlg* progress, const ShowMomentFn& show_moment,
-                                 int slice_ms = kSliceMs);
+FoundMoment SearchFromTimeWindow(TimeWindow& time_window, PatternSet wanted, bool backward,
+                                 const SearchProgressWindow* progress,
+                                 const ShowMomentFn& show_moment, int slice_ms = kSliceMs);
 
 // Whether a search is running (RunPatternSearch then refuses another).
 bool PatternSearchRunning();

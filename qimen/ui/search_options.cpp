@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "almanac/moment.h"
-#include "almanac/ui/date_window.h"
 #include "almanac/ui/month_calendar.h"
+#include "almanac/ui/time_window.h"
 #include "base/ui/dialog_buttons.h"
 #include "base/ui/error_box.h"
 #include "base/ui/qt_text.h"
@@ -20,11 +20,11 @@ namespace {
 bool g_backward = false;
 }  // namespace
 
-bool TFGaoJI::searchBackward() { return g_backward; }
-void TFGaoJI::setSearchBackward(bool backward) { g_backward = backward; }
+bool SearchOptionsDialog::searchBackward() { return g_backward; }
+void SearchOptionsDialog::setSearchBackward(bool backward) { g_backward = backward; }
 
-TFGaoJI::TFGaoJI(TFDate* date_window, QWidget* parent)
-    : QDialog(parent), date_window_(date_window) {
+SearchOptionsDialog::SearchOptionsDialog(TimeWindow* time_window, QWidget* parent)
+    : QDialog(parent), time_window_(time_window) {
   setObjectName(QStringLiteral("FGaoJI"));
   setWindowTitle(QStringLiteral("高级选项"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -74,45 +74,46 @@ TFGaoJI::TFGaoJI(TFDate* date_window, QWidget* parent)
   layout->addSpacing(2);
   layout->addLayout(buttons);
 
-  connect(choose_, &QPushButton::clicked, this, kelvari::ui::Guarded(this, &TFGaoJI::ChooseMoment));
-  connect(ok, &QPushButton::clicked, this, &TFGaoJI::accept);
+  connect(choose_, &QPushButton::clicked, this,
+          kelvari::ui::Guarded(this, &SearchOptionsDialog::ChooseMoment));
+  connect(ok, &QPushButton::clicked, this, &SearchOptionsDialog::accept);
 
   ShowMoment();
   setFixedSize(sizeHint());
 }
 
-QString TFGaoJI::momentText() const { return moment_->text(); }
+QString SearchOptionsDialog::momentText() const { return moment_->text(); }
 
-bool TFGaoJI::backwardChosen() const { return backward_->isChecked(); }
+bool SearchOptionsDialog::backwardChosen() const { return backward_->isChecked(); }
 
-void TFGaoJI::ShowMoment() {
-  if (date_window_ == nullptr) {
+void SearchOptionsDialog::ShowMoment() {
+  if (time_window_ == nullptr) {
     moment_->clear();
     return;
   }
   moment_->setText(
-      kelvari::ui::FromGbk(kelvari::almanac::StatusValue(date_window_->gregorianText())));
+      kelvari::ui::FromGbk(kelvari::almanac::StatusValue(time_window_->gregorianText())));
   moment_->setCursorPosition(0);
 }
 
-void TFGaoJI::ChooseMoment() {
-  if (date_window_ == nullptr) return;
-  TRavoCal* ca = date_window_->ca();
+void SearchOptionsDialog::ChooseMoment() {
+  if (time_window_ == nullptr) return;
+  MonthCalendar* ca = time_window_->ca();
   const QDate date = ca->calendarDate();
-  const int hour = date_window_->hour();
+  const int hour = time_window_->hour();
   const int term_hour = ca->hour();
   const int term_minute = ca->min();
-  if (date_window_->exec() != QDialog::Accepted) {
+  if (time_window_->exec() != QDialog::Accepted) {
     // Whatever was browsed there is given up.
     ca->setHour(term_hour);
     ca->setMin(term_minute);
     ca->setCalendarDate(date);
-    date_window_->RefreshTimeTexts(hour);
+    time_window_->RefreshTimeTexts(hour);
   }
   ShowMoment();
 }
 
-void TFGaoJI::accept() {
+void SearchOptionsDialog::accept() {
   g_backward = backward_->isChecked();
   QDialog::accept();
 }

@@ -6,7 +6,7 @@
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class TFDate;
+class TimeWindow;
 
 // The pattern search's options, "高级选项": the moment the search starts from
 // (group " 当前查找时间选择 ": the time window's Gregorian moment, read-only,
@@ -19,12 +19,12 @@ class TFDate;
 // that browsing there moves nothing. "确定" here stores the direction in the
 // program-wide direction flag, "放弃" leaves the flag as it was (a moment
 // chosen meanwhile stays chosen, as it lives in the time window).
-class TFGaoJI : public QDialog {
+class SearchOptionsDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // `date_window` is the run's time window (it must outlive the dialog).
-  explicit TFGaoJI(TFDate* date_window, QWidget* parent = nullptr);
+  // `time_window` is the run's time window (it must outlive the dialog).
+  explicit SearchOptionsDialog(TimeWindow* time_window, QWidget* parent = nullptr);
 
   // The direction flag of the pattern search: backward ("时间倒流") or
   // forward ("时间向前"). It starts forward and keeps its last setting until
@@ -46,7 +46,7 @@ class TFGaoJI : public QDialog {
  private:
   void ShowMoment();
 
-  TFDate* date_window_;
+  TimeWindow* time_window_;
   QLineEdit* moment_;
   QPushButton* choose_;
   QRadioButton* forward_;

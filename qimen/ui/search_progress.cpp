@@ -9,7 +9,7 @@
 
 #include "pictures/pictures.h"
 
-TFPDlg::TFPDlg(QWidget* parent) : QDialog(parent) {
+SearchProgressWindow::SearchProgressWindow(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FPDlg"));
   setWindowTitle(QStringLiteral("查找格局"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -34,7 +34,7 @@ TFPDlg::TFPDlg(QWidget* parent) : QDialog(parent) {
   cancel_button_->setObjectName(QStringLiteral("BitBtn1"));
   cancel_button_->setMinimumWidth(96);
   cancel_button_->setDefault(true);
-  connect(cancel_button_, &QPushButton::clicked, this, &TFPDlg::Cancel);
+  connect(cancel_button_, &QPushButton::clicked, this, &SearchProgressWindow::Cancel);
 
   auto* top = new QHBoxLayout;
   top->setSpacing(16);
@@ -55,34 +55,34 @@ TFPDlg::TFPDlg(QWidget* parent) : QDialog(parent) {
 
   timer_ = new QTimer(this);
   timer_->setInterval(kFrameIntervalMs);
-  connect(timer_, &QTimer::timeout, this, &TFPDlg::NextFrame);
+  connect(timer_, &QTimer::timeout, this, &SearchProgressWindow::NextFrame);
 }
 
-void TFPDlg::Cancel() {
+void SearchProgressWindow::Cancel() {
   cancel_ = true;
   cancel_button_->setEnabled(false);
   emit cancelClicked();
 }
 
-void TFPDlg::reject() { Cancel(); }
+void SearchProgressWindow::reject() { Cancel(); }
 
-void TFPDlg::NextFrame() {
+void SearchProgressWindow::NextFrame() {
   frame_ = (frame_ + 1) % kelvari::pictures::kSearchFrameCount;
   animation_->setPixmap(frames_[static_cast<size_t>(frame_)]);
 }
 
-void TFPDlg::showEvent(QShowEvent* event) {
+void SearchProgressWindow::showEvent(QShowEvent* event) {
   cancel_button_->setEnabled(true);
   timer_->start();
   QDialog::showEvent(event);
 }
 
-void TFPDlg::hideEvent(QHideEvent* event) {
+void SearchProgressWindow::hideEvent(QHideEvent* event) {
   timer_->stop();
   QDialog::hideEvent(event);
 }
 
-void TFPDlg::closeEvent(QCloseEvent* event) {
+void SearchProgressWindow::closeEvent(QCloseEvent* event) {
   // Alt+F4 and the like: give up the search rather than leave it running
   // without its window; the search hides the window when it stops.
   event->ignore();

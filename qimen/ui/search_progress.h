@@ -16,11 +16,11 @@ class QTimer;
 // that runs meanwhile reads it between its slices and then closes the window.
 // The animation runs on a timer whenever the window is shown, so it moves as
 // long as the search lets events through.
-class TFPDlg : public QDialog {
+class SearchProgressWindow : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TFPDlg(QWidget* parent = nullptr);
+  explicit SearchProgressWindow(QWidget* parent = nullptr);
 
   bool cancelRequested() const { return cancel_; }
   void ClearCancel() { cancel_ = false; }

@@ -56,7 +56,7 @@ class BusyCursor {
 
 }  // namespace
 
-TIdBookDlg::TIdBookDlg(const std::filesystem::path& program_dir, QWidget* parent)
+AddressBookWindow::AddressBookWindow(const std::filesystem::path& program_dir, QWidget* parent)
     : QDialog(parent), program_dir_(program_dir) {
   setObjectName(QStringLiteral("IdBookDlg"));
   setWindowTitle(QStringLiteral("通讯录"));
@@ -73,12 +73,12 @@ TIdBookDlg::TIdBookDlg(const std::filesystem::path& program_dir, QWidget* parent
     const char* caption;
     const char* name;
     Tool icon;
-    void (TIdBookDlg::*run)();
+    void (AddressBookWindow::*run)();
   };
   const Item items[] = {
-      {"增加", "AddItem", Tool::kAddCase, &TIdBookDlg::AddEntry},
-      {"修改", "ModifyItem", Tool::kEditCase, &TIdBookDlg::ModifyEntry},
-      {"删除", "DeleteItem", Tool::kDeleteCase, &TIdBookDlg::DeleteEntry},
+      {"增加", "AddItem", Tool::kAddCase, &AddressBookWindow::AddEntry},
+      {"修改", "ModifyItem", Tool::kEditCase, &AddressBookWindow::ModifyEntry},
+      {"删除", "DeleteItem", Tool::kDeleteCase, &AddressBookWindow::DeleteEntry},
   };
   for (const Item& it : items) {
     QAction* a = bar->addAction(ToolIcon(it.icon), QString::fromUtf8(it.caption));
@@ -109,13 +109,13 @@ TIdBookDlg::TIdBookDlg(const std::filesystem::path& program_dir, QWidget* parent
   resize(620, 340);
 
   connect(list_, &QListWidget::currentRowChanged, this,
-          kelvari::ui::Guarded(this, &TIdBookDlg::ShowEntry));
+          kelvari::ui::Guarded(this, &AddressBookWindow::ShowEntry));
   connect(list_, &QListWidget::itemDoubleClicked, this,
-          kelvari::ui::Guarded(this, &TIdBookDlg::ModifyEntry));
+          kelvari::ui::Guarded(this, &AddressBookWindow::ModifyEntry));
   LoadList();
 }
 
-void TIdBookDlg::LoadList() {
+void AddressBookWindow::LoadList() {
   BusyCursor busy;
   const QIcon icon = EntryIcon();
   const std::vector<std::string> ids = kelvari::refdata::ListAddressIds(program_dir_);
@@ -127,7 +127,7 @@ void TIdBookDlg::LoadList() {
   ShowEntry(list_->currentRow());
 }
 
-void TIdBookDlg::ShowEntry(int row) {
+void AddressBookWindow::ShowEntry(int row) {
   std::optional<kelvari::refdata::AddressEntry> entry;
   if (row >= 0) entry = kelvari::refdata::ReadAddressEntry(program_dir_, static_cast<size_t>(row));
   if (entry) {
@@ -137,23 +137,23 @@ void TIdBookDlg::ShowEntry(int row) {
   }
 }
 
-void TIdBookDlg::AddEntry() {
-  TAddUserDlg dlg(program_dir_, this);
+void AddressBookWindow::AddEntry() {
+  AddressEntryDialog dlg(program_dir_, this);
   if (dlg.exec() == QDialog::Accepted) LoadList();
 }
 
-void TIdBookDlg::ModifyEntry() {
+void AddressBookWindow::ModifyEntry() {
   const int row = list_->currentRow();
   if (list_->count() == 0 || row < 0) return;
   // The entry goes to the dialog whole, its notes included, straight from
   // the file; the user's clipboard is not used for it.
   auto entry = kelvari::refdata::ReadAddressEntry(program_dir_, static_cast<size_t>(row));
   if (!entry) return;
-  TAddUserDlg dlg(program_dir_, static_cast<size_t>(row), *entry, this);
+  AddressEntryDialog dlg(program_dir_, static_cast<size_t>(row), *entry, this);
   if (dlg.exec() == QDialog::Accepted) LoadList();
 }
 
-void TIdBookDlg::DeleteEntry() {
+void AddressBookWindow::DeleteEntry() {
   if (list_->count() == 1) {
     kelvari::refdata::DeleteAddressEntry(program_dir_, 0);
     fields_->Clear();

@@ -15,15 +15,15 @@ class AddressFields;
 // list `BmpListBox1` shows every entry's ID of User.DAT in file order; the
 // selected entry's fields show read-only on the three tab pages. The tool
 // bar adds ("增加") and modifies ("修改", also a double click on the list)
-// through TAddUserDlg, deletes ("删除") and closes ("退出"). The book holds
+// through AddressEntryDialog, deletes ("删除") and closes ("退出"). The book holds
 // nothing of its own: the list and the fields are read from User.DAT each
 // time, and after every change the list is read again and its first entry
 // shown.
-class TIdBookDlg : public QDialog {
+class AddressBookWindow : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TIdBookDlg(const std::filesystem::path& program_dir, QWidget* parent = nullptr);
+  explicit AddressBookWindow(const std::filesystem::path& program_dir, QWidget* parent = nullptr);
 
   QListWidget* list() const { return list_; }
   kelvari::refdata::AddressFields* fields() const { return fields_; }

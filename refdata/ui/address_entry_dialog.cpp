@@ -14,21 +14,21 @@
 using kelvari::refdata::AddressEntry;
 using kelvari::refdata::AddressFields;
 
-TAddUserDlg::TAddUserDlg(const std::filesystem::path& program_dir, QWidget* parent)
+AddressEntryDialog::AddressEntryDialog(const std::filesystem::path& program_dir, QWidget* parent)
     : QDialog(parent), program_dir_(program_dir) {
   Build();
   setWindowTitle(QStringLiteral("增加记录"));
 }
 
-TAddUserDlg::TAddUserDlg(const std::filesystem::path& program_dir, size_t index,
-                         const AddressEntry& entry, QWidget* parent)
+AddressEntryDialog::AddressEntryDialog(const std::filesystem::path& program_dir, size_t index,
+                                       const AddressEntry& entry, QWidget* parent)
     : QDialog(parent), program_dir_(program_dir), index_(index) {
   Build();
   setWindowTitle(QStringLiteral("修改记录"));
   fields_->SetEntry(entry);
 }
 
-void TAddUserDlg::Build() {
+void AddressEntryDialog::Build() {
   setObjectName(QStringLiteral("AddUserDlg"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   fields_ = new AddressFields(false, this);
@@ -36,7 +36,7 @@ void TAddUserDlg::Build() {
   auto [ok, cancel, buttons] =
       kelvari::ui::MakeDialogButtons(this, QStringLiteral("正确"), QStringLiteral("OKBtn"),
                                      QStringLiteral("放弃"), QStringLiteral("CancelBtn"));
-  connect(ok, &QPushButton::clicked, this, &TAddUserDlg::Confirm);
+  connect(ok, &QPushButton::clicked, this, &AddressEntryDialog::Confirm);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(12, 12, 12, 12);
   layout->setSpacing(10);
@@ -46,7 +46,7 @@ void TAddUserDlg::Build() {
   fields_->edit(1)->setFocus();
 }
 
-void TAddUserDlg::Confirm() {
+void AddressEntryDialog::Confirm() {
   std::optional<AddressEntry> entry = fields_->Entry(this);
   if (!entry) return;
   const QString caption = QStringLiteral("信息框");

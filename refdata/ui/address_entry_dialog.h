@@ -20,15 +20,15 @@ class AddressFields;
 // writing nothing, when a field holds a character the code page cannot hold
 // (naming the field), when a new entry has no ID, or when a notes line is
 // the book's separator line.
-class TAddUserDlg : public QDialog {
+class AddressEntryDialog : public QDialog {
   Q_OBJECT
 
  public:
   // Add mode.
-  explicit TAddUserDlg(const std::filesystem::path& program_dir, QWidget* parent = nullptr);
+  explicit AddressEntryDialog(const std::filesystem::path& program_dir, QWidget* parent = nullptr);
   // Modify mode for entry `index`, its fields (notes included) from `entry`.
-  TAddUserDlg(const std::filesystem::path& program_dir, size_t index,
-              const kelvari::refdata::AddressEntry& entry, QWidget* parent = nullptr);
+  AddressEntryDialog(const std::filesystem::path& program_dir, size_t index,
+                     const kelvari::refdata::AddressEntry& entry, QWidget* parent = nullptr);
 
   bool modifying() const { return index_.has_value(); }
   std::optional<size_t> index() const { return index_; }

@@ -1,6 +1,5 @@
 #include "refdata/ui/hexagram_text_window.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -8,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "base/ui/qt_text.h"
+#include "base/ui/top_level.h"
 #include "refdata/hexagram_text.h"
 #include "refdata/ui/memo_lines.h"
 
@@ -24,7 +24,7 @@ QString BareName(const QString& caption) {
 
 }  // namespace
 
-TFGuaCi::TFGuaCi(const std::filesystem::path& program_dir, QWidget* parent)
+HexagramTextWindow::HexagramTextWindow(const std::filesystem::path& program_dir, QWidget* parent)
     : QDialog(parent), program_dir_(program_dir) {
   setObjectName(QStringLiteral("FGuaCi"));
   setWindowTitle(kTitle);
@@ -62,33 +62,24 @@ TFGuaCi::TFGuaCi(const std::filesystem::path& program_dir, QWidget* parent)
   resize(420, 320);
 }
 
-TFGuaCi* TFGuaCi::FindOpen() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    auto* g = qobject_cast<TFGuaCi*>(w);
-    if (g && g->windowTitle() == kTitle && !g->isHidden()) return g;
+HexagramTextWindow* HexagramTextWindow::FindOpen() {
+  for (HexagramTextWindow* w : kelvari::ui::TopLevelWindows<HexagramTextWindow>(kTitle)) {
+    if (!w->isHidden()) return w;
   }
   return nullptr;
 }
 
-TFGuaCi* TFGuaCi::ShowFor(const std::filesystem::path& program_dir, const QString& caption,
-                          QWidget* parent) {
-  TFGuaCi* w = FindOpen();
-  if (!w) w = new TFGuaCi(program_dir, parent);
-  w->SetName(BareName(caption));
-  w->show();
-  w->raise();
-  w->activateWindow();
-  return w;
-}
-
-TFGuaCi* TFGuaCi::ShowNew(const std::filesystem::path& program_dir, const QString& caption,
-                          QWidget* parent) {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    auto* g = qobject_cast<TFGuaCi*>(w);
+void HexagramTextWindow::CloseOpen() {
+  for (HexagramTextWindow* w : kelvari::ui::TopLevelWindows<HexagramTextWindow>(kTitle)) {
     // Closing hides it at once and destroys it later.
-    if (g && g->windowTitle() == kTitle && !g->isHidden()) g->close();
+    if (!w->isHidden()) w->close();
   }
-  auto* w = new TFGuaCi(program_dir, parent);
+}
+
+HexagramTextWindow* HexagramTextWindow::ShowFor(const std::filesystem::path& program_dir,
+                                                const QString& caption, QWidget* parent) {
+  HexagramTextWindow* w = FindOpen();
+  if (!w) w = new HexagramTextWindow(program_dir, parent);
   w->SetName(BareName(caption));
   w->show();
   w->raise();
@@ -96,7 +87,18 @@ TFGuaCi* TFGuaCi::ShowNew(const std::filesystem::path& program_dir, const QStrin
   return w;
 }
 
-void TFGuaCi::SetName(const QString& name) {
+HexagramTextWindow* HexagramTextWindow::ShowNew(const std::filesystem::path& program_dir,
+                                                const QString& caption, QWidget* parent) {
+  CloseOpen();
+  auto* w = new HexagramTextWindow(program_dir, parent);
+  w->SetName(BareName(caption));
+  w->show();
+  w->raise();
+  w->activateWindow();
+  return w;
+}
+
+void HexagramTextWindow::SetName(const QString& name) {
   name_ = name;
   name_label_->setText(name);
   std::optional<std::vector<std::string>> text;
@@ -110,4 +112,4 @@ void TFGuaCi::SetName(const QString& name) {
   }
 }
 
-QString TFGuaCi::text() const { return text_view_->toPlainText(); }
+QString HexagramTextWindow::text() const { return text_view_->toPlainText(); }

@@ -7,7 +7,7 @@
 #include "base/ui/error_box.h"
 #include "base/ui/qt_text.h"
 #include "refdata/note_menu.h"
-#include "widgets/msg_dlg.h"
+#include "widgets/information_box.h"
 
 namespace kelvari::refdata {
 
@@ -53,10 +53,10 @@ int NoteItemCount(const QMenu* menu) {
   return n;
 }
 
-TFMsgDlg1* OpenNoteWindow(const std::filesystem::path& program_dir, const QString& caption,
-                          int number, QWidget* parent) {
+NoteWindow* OpenNoteWindow(const std::filesystem::path& program_dir, const QString& caption,
+                           int number, QWidget* parent) {
   const std::vector<std::string> lines = ReadNoteText(program_dir, number);
-  auto* window = new TFMsgDlg1(program_dir, parent);
+  auto* window = new NoteWindow(program_dir, parent);
   window->setWindowTitle(caption.trimmed());
   window->setTag(number);
   window->AppendLines(lines);

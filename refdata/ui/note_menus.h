@@ -6,7 +6,7 @@
 
 class QMenu;
 class QWidget;
-class TFMsgDlg1;
+class NoteWindow;
 
 // The user's notes as menu commands: the main window's "自定义" and the
 // editor's "定义菜单" list one item per note of DimMenu.CFG, and a click
@@ -30,8 +30,8 @@ int NoteItemCount(const QMenu* menu);
 // that note's file), its text the lines of the note's file (empty when the
 // file is missing), shown without blocking. Throws IoError when the file
 // exists but cannot be read.
-TFMsgDlg1* OpenNoteWindow(const std::filesystem::path& program_dir, const QString& caption,
-                          int number, QWidget* parent);
+NoteWindow* OpenNoteWindow(const std::filesystem::path& program_dir, const QString& caption,
+                           int number, QWidget* parent);
 
 }  // namespace kelvari::refdata
 

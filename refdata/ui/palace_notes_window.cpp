@@ -1,6 +1,5 @@
 #include "refdata/ui/palace_notes_window.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
@@ -14,13 +13,14 @@
 
 #include "base/ui/error_box.h"
 #include "base/ui/qt_text.h"
+#include "base/ui/top_level.h"
 #include "base/ui/unsaved_question.h"
 #include "refdata/palace_notes.h"
 #include "refdata/ui/memo_lines.h"
 
 namespace notes = kelvari::refdata;
 
-TFGongGua::TFGongGua(const std::filesystem::path& program_dir, QWidget* parent)
+PalaceNotesWindow::PalaceNotesWindow(const std::filesystem::path& program_dir, QWidget* parent)
     : QDialog(parent), program_dir_(program_dir) {
   setObjectName(QStringLiteral("FGongGua"));
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
@@ -70,25 +70,23 @@ TFGongGua::TFGongGua(const std::filesystem::path& program_dir, QWidget* parent)
   resize(480, 400);
 
   connect(palace_box_, &QComboBox::currentIndexChanged, this,
-          kelvari::ui::Guarded(this, &TFGongGua::PalaceChosen));
+          kelvari::ui::Guarded(this, &PalaceNotesWindow::PalaceChosen));
   connect(topic_list_, &QListWidget::currentRowChanged, this,
-          kelvari::ui::Guarded(this, &TFGongGua::TopicChosen));
-  connect(save_button_, &QPushButton::clicked, this, kelvari::ui::Guarded(this, &TFGongGua::Save));
+          kelvari::ui::Guarded(this, &PalaceNotesWindow::TopicChosen));
+  connect(save_button_, &QPushButton::clicked, this,
+          kelvari::ui::Guarded(this, &PalaceNotesWindow::Save));
 }
 
-TFGongGua* TFGongGua::FindInstance() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (auto* g = qobject_cast<TFGongGua*>(w)) return g;
-  }
-  return nullptr;
+PalaceNotesWindow* PalaceNotesWindow::FindInstance() {
+  return kelvari::ui::FindTopLevel<PalaceNotesWindow>();
 }
 
-void TFGongGua::ShowFor(const QString& /*gua_code*/, const QString& /*name*/,
-                        const QString& palace_label) {
+void PalaceNotesWindow::ShowFor(const QString& /*gua_code*/, const QString& /*name*/,
+                                const QString& palace_label) {
   ShowTitled(palace_label);
 }
 
-void TFGongGua::ShowTitled(const QString& title) {
+void PalaceNotesWindow::ShowTitled(const QString& title) {
   const bool retitled = !title.isEmpty() && title != windowTitle();
   // Another palace would replace edits not yet stored; the user may keep
   // them (the window then stays on its palace).
@@ -110,12 +108,12 @@ void TFGongGua::ShowTitled(const QString& title) {
   activateWindow();
 }
 
-void TFGongGua::showEvent(QShowEvent* event) {
+void PalaceNotesWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   Prepare();
 }
 
-void TFGongGua::changeEvent(QEvent* event) {
+void PalaceNotesWindow::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
   // Back to the window: the file may have changed meanwhile, but edits the
   // user has not stored yet are not thrown away for it.
@@ -125,7 +123,7 @@ void TFGongGua::changeEvent(QEvent* event) {
   }
 }
 
-void TFGongGua::Prepare() {
+void PalaceNotesWindow::Prepare() {
   if (topic_list_->currentRow() < 0) {
     const QSignalBlocker block(topic_list_);
     topic_list_->setCurrentRow(0);
@@ -140,7 +138,7 @@ void TFGongGua::Prepare() {
   palace_index_ = palace_box_->currentIndex();
 }
 
-bool TFGongGua::MayDropEdits() {
+bool PalaceNotesWindow::MayDropEdits() {
   if (!notes_edit_->document()->isModified()) return true;
   const QListWidgetItem* topic = topic_row_ >= 0 ? topic_list_->item(topic_row_) : nullptr;
   const QString what =
@@ -164,7 +162,7 @@ bool TFGongGua::MayDropEdits() {
   return false;
 }
 
-void TFGongGua::TopicChosen(int row) {
+void PalaceNotesWindow::TopicChosen(int row) {
   if (row == topic_row_) return;
   if (!MayDropEdits()) {
     const QSignalBlocker block(topic_list_);
@@ -174,27 +172,27 @@ void TFGongGua::TopicChosen(int row) {
   LoadTopic();
 }
 
-void TFGongGua::reject() {
+void PalaceNotesWindow::reject() {
   closing_.Run([this] { return MayDropEdits(); }, [this] { QDialog::reject(); });
 }
 
-void TFGongGua::closeEvent(QCloseEvent* event) {
+void PalaceNotesWindow::closeEvent(QCloseEvent* event) {
   const bool closed = closing_.Run([this] { return MayDropEdits(); },
                                    [this, event] { QDialog::closeEvent(event); });
   if (!closed) event->ignore();
 }
 
-std::string TFGongGua::PalaceBytes() const {
+std::string PalaceNotesWindow::PalaceBytes() const {
   return notes::PalaceOfTitle(kelvari::ui::ToGbk(windowTitle()).value_or(std::string()));
 }
 
-std::optional<std::string> TFGongGua::TopicBytes() const {
+std::optional<std::string> PalaceNotesWindow::TopicBytes() const {
   const QListWidgetItem* item = topic_list_->currentItem();
   if (!item) return std::nullopt;
   return kelvari::ui::ToGbk(item->text());
 }
 
-void TFGongGua::LoadTopic() {
+void PalaceNotesWindow::LoadTopic() {
   std::optional<std::vector<std::string>> text;
   if (auto topic = TopicBytes()) text = notes::FindPalaceTopic(program_dir_, PalaceBytes(), *topic);
   // Without a text for this palace and topic the memo is emptied rather than
@@ -208,7 +206,7 @@ void TFGongGua::LoadTopic() {
   topic_row_ = topic_list_->currentRow();
 }
 
-void TFGongGua::PalaceChosen(int index) {
+void PalaceNotesWindow::PalaceChosen(int index) {
   if (index < 0) return;
   // The title still names the palace the memo belongs to, so a save here
   // goes to that palace.
@@ -222,7 +220,7 @@ void TFGongGua::PalaceChosen(int index) {
   LoadTopic();
 }
 
-bool TFGongGua::Save() {
+bool PalaceNotesWindow::Save() {
   const std::optional<std::string> topic = TopicBytes();
   if (!topic) return false;
   auto lines = kelvari::refdata::MemoLines(notes_edit_, windowTitle(), this);

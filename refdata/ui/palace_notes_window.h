@@ -28,14 +28,14 @@ class QPushButton;
 // one's text (an empty memo when GUA.DAT holds none). Whatever would drop
 // edits not yet stored (another palace or topic, another title from a
 // caller, closing the window) asks first: store them, drop them, or stay.
-class TFGongGua : public QDialog {
+class PalaceNotesWindow : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TFGongGua(const std::filesystem::path& program_dir, QWidget* parent = nullptr);
+  explicit PalaceNotesWindow(const std::filesystem::path& program_dir, QWidget* parent = nullptr);
 
   // The one palace notes window of the run, if it was created.
-  static TFGongGua* FindInstance();
+  static PalaceNotesWindow* FindInstance();
 
   // The palace button of a six-line chart: shows the window titled with the
   // chart's palace label. The hexagram's code and name are not shown.

@@ -18,7 +18,7 @@ constexpr int kTitleBarRoom = 160;
 
 }  // namespace
 
-TPassDlg::TPassDlg(QWidget* parent) : QDialog(parent) {
+PasswordPrompt::PasswordPrompt(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("PassDlg"));
   setWindowTitle(QStringLiteral(" 请输入密码 "));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -38,7 +38,7 @@ TPassDlg::TPassDlg(QWidget* parent) : QDialog(parent) {
   auto [ok, cancel, buttons] =
       kelvari::ui::MakeDialogButtons(this, QStringLiteral("确定"), QStringLiteral("BitBtn1"),
                                      QStringLiteral("放弃"), QStringLiteral("BitBtn2"));
-  connect(ok, &QPushButton::clicked, this, &TPassDlg::Confirm);
+  connect(ok, &QPushButton::clicked, this, &PasswordPrompt::Confirm);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(password_edit_);
   layout->addWidget(hint_);
@@ -50,7 +50,7 @@ TPassDlg::TPassDlg(QWidget* parent) : QDialog(parent) {
   setFixedSize(sizeHint().expandedTo(QSize(title + kTitleBarRoom, 0)));
 }
 
-void TPassDlg::keyPressEvent(QKeyEvent* event) {
+void PasswordPrompt::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     Confirm();
     return;
@@ -58,7 +58,7 @@ void TPassDlg::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void TPassDlg::Confirm() {
+void PasswordPrompt::Confirm() {
   confirmed_ = password_edit_->text();
   accept();
 }

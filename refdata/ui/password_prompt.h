@@ -10,11 +10,11 @@ class QPushButton;
 // The password prompt: one masked entry of at most 8 characters. Enter
 // anywhere in the dialog confirms. Used at start-up and by the options
 // dialog when the password is changed.
-class TPassDlg : public QDialog {
+class PasswordPrompt : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TPassDlg(QWidget* parent = nullptr);
+  explicit PasswordPrompt(QWidget* parent = nullptr);
 
   // What the user confirmed; empty until the dialog was confirmed.
   QString typedText() const { return confirmed_; }

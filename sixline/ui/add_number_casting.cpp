@@ -9,7 +9,7 @@
 #include "base/ui/dialog_buttons.h"
 #include "sixline/ui/number_field.h"
 
-TFXingShiDlg::TFXingShiDlg(QWidget* parent) : QDialog(parent) {
+AddNumberCastingDialog::AddNumberCastingDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FXingShiDlg"));
   setWindowTitle(QStringLiteral("加数起卦"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -24,7 +24,7 @@ TFXingShiDlg::TFXingShiDlg(QWidget* parent) : QDialog(parent) {
   auto [ok, cancel, buttons] =
       kelvari::ui::MakeDialogButtons(this, QStringLiteral("确定"), QStringLiteral("BitBtn1"),
                                      QStringLiteral("放弃"), QStringLiteral("BitBtn2"));
-  connect(ok, &QPushButton::clicked, this, &TFXingShiDlg::Confirm);
+  connect(ok, &QPushButton::clicked, this, &AddNumberCastingDialog::Confirm);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 14, 16, 12);
   layout->setSpacing(8);
@@ -36,7 +36,7 @@ TFXingShiDlg::TFXingShiDlg(QWidget* parent) : QDialog(parent) {
   number_edit_->setFocus();
 }
 
-void TFXingShiDlg::Confirm() {
+void AddNumberCastingDialog::Confirm() {
   const auto n = kelvari::sixline::ui::ParseNumberField(number_edit_->text());
   if (!n) {
     kelvari::sixline::ui::RefuseNumberField(this, number_edit_);

@@ -10,11 +10,11 @@ class QLineEdit;
 // text, a negative number included, shows "输入格式不对!" (title "信息框")
 // and leaves the dialog open for a new entry. On acceptance the caller sets
 // number() as the added number of one time casting.
-class TFXingShiDlg : public QDialog {
+class AddNumberCastingDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TFXingShiDlg(QWidget* parent = nullptr);
+  explicit AddNumberCastingDialog(QWidget* parent = nullptr);
 
   // The number confirmed; 0 until the dialog was accepted.
   long number() const { return number_; }

@@ -1,11 +1,11 @@
 #include "sixline/ui/choose_hexagram.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "base/ui/error_box.h"
+#include "refdata/ui/hexagram_text_window.h"
 #include "sixline/ui/hexagram_grid.h"
 
 namespace {
@@ -21,15 +21,15 @@ QFont DialogGridFont() {
 
 }  // namespace
 
-QString TFGua::PickCaption() { return QStringLiteral("手选卦名"); }
-QString TFGua::TableCaption() { return QStringLiteral("卦象表"); }
+QString ChooseHexagramDialog::PickCaption() { return QStringLiteral("手选卦名"); }
+QString ChooseHexagramDialog::TableCaption() { return QStringLiteral("卦象表"); }
 
-TFGua::TFGua(QWidget* parent) : QDialog(parent) {
+ChooseHexagramDialog::ChooseHexagramDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FGua"));
   setWindowTitle(PickCaption());
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-  grid_ = new TVantel(this);
+  grid_ = new HexagramGrid(this);
   grid_->setFont(DialogGridFont());
 
   ok_ = new QPushButton(QStringLiteral("确定"), this);
@@ -42,8 +42,9 @@ TFGua::TFGua(QWidget* parent) : QDialog(parent) {
   for (QPushButton* b : {ok_, gua_ci_}) b->setMinimumWidth(88);
 
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-  connect(gua_ci_, &QPushButton::clicked, this, kelvari::ui::Guarded(this, &TFGua::ShowGuaCi));
-  connect(grid_, &TVantel::cellDoubleClicked, this, &QDialog::accept);
+  connect(gua_ci_, &QPushButton::clicked, this,
+          kelvari::ui::Guarded(this, &ChooseHexagramDialog::ShowGuaCi));
+  connect(grid_, &HexagramGrid::cellDoubleClicked, this, &QDialog::accept);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -60,24 +61,19 @@ TFGua::TFGua(QWidget* parent) : QDialog(parent) {
   grid_->setFocus();
 }
 
-int TFGua::Choose(const QString& caption) {
+int ChooseHexagramDialog::Choose(const QString& caption) {
   setWindowTitle(caption);
   grid_->setFocus();
   return exec();
 }
 
-int TFGua::selectedRow() const { return grid_->selectedGuaRow(); }
-std::string TFGua::LGuaName() const { return grid_->LGuaName(); }
-QString TFGua::LCGuaName() const { return grid_->LCGuaName(); }
-std::string TFGua::LCGuaNameGbk() const { return grid_->LCGuaNameGbk(); }
+int ChooseHexagramDialog::selectedRow() const { return grid_->selectedGuaRow(); }
+std::string ChooseHexagramDialog::LGuaName() const { return grid_->LGuaName(); }
+QString ChooseHexagramDialog::LCGuaName() const { return grid_->LCGuaName(); }
+std::string ChooseHexagramDialog::LCGuaNameGbk() const { return grid_->LCGuaNameGbk(); }
 
-void TFGua::ShowGuaCi() {
+void ChooseHexagramDialog::ShowGuaCi() {
   // One hexagram text window at a time: this dialog replaces an open one.
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (qstrcmp(w->metaObject()->className(), "TFGuaCi") == 0 &&
-        w->windowTitle() == QStringLiteral("卦辞窗口")) {
-      w->close();
-    }
-  }
+  HexagramTextWindow::CloseOpen();
   emit guaCiRequested(LCGuaName());
 }

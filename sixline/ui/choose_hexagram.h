@@ -6,7 +6,7 @@
 #include <string>
 
 class QPushButton;
-class TVantel;
+class HexagramGrid;
 
 // The choose-hexagram dialog: the hexagram grid with "确定" (the default
 // button; a double click in the grid does the same) and "卦辞". It is created
@@ -14,11 +14,11 @@ class TVantel;
 // before showing it (the editor "手选卦名", the main window's table "卦象表",
 // the find dialog), and the selection stays where the last user left it.
 // Closing it any other way (Esc, the close box) is a cancel.
-class TFGua : public QDialog {
+class ChooseHexagramDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TFGua(QWidget* parent = nullptr);
+  explicit ChooseHexagramDialog(QWidget* parent = nullptr);
 
   // The two captions that the program uses.
   static QString PickCaption();   // "手选卦名"
@@ -28,7 +28,7 @@ class TFGua : public QDialog {
   // confirmed a hexagram (then read it below), Rejected when cancelled.
   int Choose(const QString& caption);
 
-  TVantel* grid() const { return grid_; }
+  HexagramGrid* grid() const { return grid_; }
   // The selected hexagram: table row 1..64, its GuaCode, its name (for display
   // and as the table's own code page 936 bytes).
   int selectedRow() const;
@@ -38,14 +38,14 @@ class TFGua : public QDialog {
 
  signals:
   // "卦辞" was clicked: show the hexagram text window for this name. An open
-  // one (class "TFGuaCi", title "卦辞窗口") has been closed already, so the
+  // one has been closed already (HexagramTextWindow::CloseOpen), so the
   // receiver creates a new one, parented to the active modal window.
   void guaCiRequested(const QString& name);
 
  private:
   void ShowGuaCi();
 
-  TVantel* grid_;
+  HexagramGrid* grid_;
   QPushButton* ok_;
   QPushButton* gua_ci_;
 };

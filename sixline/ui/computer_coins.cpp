@@ -15,10 +15,11 @@ namespace {
 constexpr int kCoinBox = 50;  // each coin sits in a 50 x 50 picture box
 }
 
-TFYaoForm::TFYaoForm(QWidget* parent)
-    : TFYaoForm(kelvari::sixline::CoinThrowSession::BitSource{}, parent) {}
+ComputerCoinsDialog::ComputerCoinsDialog(QWidget* parent)
+    : ComputerCoinsDialog(kelvari::sixline::CoinThrowSession::BitSource{}, parent) {}
 
-TFYaoForm::TFYaoForm(kelvari::sixline::CoinThrowSession::BitSource bits, QWidget* parent)
+ComputerCoinsDialog::ComputerCoinsDialog(kelvari::sixline::CoinThrowSession::BitSource bits,
+                                         QWidget* parent)
     : QDialog(parent), session_(std::move(bits)) {
   setObjectName(QStringLiteral("FYaoForm"));
   setWindowTitle(QStringLiteral("铜钱摇卦"));
@@ -48,8 +49,8 @@ TFYaoForm::TFYaoForm(kelvari::sixline::CoinThrowSession::BitSource bits, QWidget
   cancel_button_->setObjectName(QStringLiteral("BitBtn2"));
   cancel_button_->setAutoDefault(false);
   for (QPushButton* b : {throw_button_, cancel_button_}) b->setMinimumWidth(88);
-  connect(throw_button_, &QPushButton::clicked, this, &TFYaoForm::ThrowButtonClick);
-  connect(cancel_button_, &QPushButton::clicked, this, &TFYaoForm::reject);
+  connect(throw_button_, &QPushButton::clicked, this, &ComputerCoinsDialog::ThrowButtonClick);
+  connect(cancel_button_, &QPushButton::clicked, this, &ComputerCoinsDialog::reject);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -68,12 +69,12 @@ TFYaoForm::TFYaoForm(kelvari::sixline::CoinThrowSession::BitSource bits, QWidget
   setFixedSize(sizeHint().expandedTo(QSize(260, 0)));
 }
 
-void TFYaoForm::ShowCoins() {
+void ComputerCoinsDialog::ShowCoins() {
   const std::string& c = session_.coins();
   for (size_t i = 0; i < coins_.size(); ++i) coins_[i]->setPixmap(c[i] == '1' ? face_ : back_);
 }
 
-void TFYaoForm::ThrowButtonClick() {
+void ComputerCoinsDialog::ThrowButtonClick() {
   using Click = kelvari::sixline::CoinThrowSession::Click;
   if (abandoned_) return;
   const Click click = session_.ClickThrowButton();
@@ -95,8 +96,8 @@ void TFYaoForm::ThrowButtonClick() {
   }
 }
 
-void TFYaoForm::RunSpinLoop() {
-  QPointer<TFYaoForm> self(this);
+void ComputerCoinsDialog::RunSpinLoop() {
+  QPointer<ComputerCoinsDialog> self(this);
   loop_running_ = true;
   bool due = false;
   QTimer pace;
@@ -118,7 +119,7 @@ void TFYaoForm::RunSpinLoop() {
   loop_running_ = false;
 }
 
-void TFYaoForm::reject() {
+void ComputerCoinsDialog::reject() {
   abandoned_ = true;  // ends a running spin loop
   QDialog::reject();
 }

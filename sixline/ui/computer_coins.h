@@ -20,14 +20,15 @@ class QPushButton;
 // with success; the caller then casts with yaoCode() and movingFlags().
 // "放弃", Esc or the close box end the dialog without a result, a running
 // spin included.
-class TFYaoForm : public QDialog {
+class ComputerCoinsDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TFYaoForm(QWidget* parent = nullptr);
+  explicit ComputerCoinsDialog(QWidget* parent = nullptr);
   // The coins' random bits from `bits` (0 or 1) instead of the clock-seeded
   // generator.
-  explicit TFYaoForm(kelvari::sixline::CoinThrowSession::BitSource bits, QWidget* parent = nullptr);
+  explicit ComputerCoinsDialog(kelvari::sixline::CoinThrowSession::BitSource bits,
+                               QWidget* parent = nullptr);
 
   // The lines thrown, top line first, and their moving flags (complete once
   // the dialog was accepted).

@@ -19,7 +19,7 @@ namespace {
 constexpr int kChoiceCount = 4;
 }
 
-TFHandGua::TFHandGua(QWidget* parent) : QDialog(parent) {
+HandCoinsDialog::HandCoinsDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FHandGua"));
   setWindowTitle(QStringLiteral("手工起卦"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -65,7 +65,7 @@ TFHandGua::TFHandGua(QWidget* parent) : QDialog(parent) {
   setFixedSize(sizeHint());
 }
 
-std::array<int, kLineCount> TFHandGua::choices() const {
+std::array<int, kLineCount> HandCoinsDialog::choices() const {
   std::array<int, kLineCount> out{};
   for (size_t i = 0; i < out.size(); ++i) {
     const int id = groups_[i]->checkedId();
@@ -74,6 +74,6 @@ std::array<int, kLineCount> TFHandGua::choices() const {
   return out;
 }
 
-kelvari::sixline::LinePattern TFHandGua::pattern() const {
+kelvari::sixline::LinePattern HandCoinsDialog::pattern() const {
   return kelvari::sixline::HandGua(choices());
 }

@@ -13,11 +13,11 @@ class QButtonGroup;
 // each with "一个背", "两个背", "三个背", "没有背" in four columns (the first
 // preselected); the k-th throw gives line k. "确定" accepts, "放弃" cancels;
 // the caller then casts with yaoCode() and movingFlags().
-class TFHandGua : public QDialog {
+class HandCoinsDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TFHandGua(QWidget* parent = nullptr);
+  explicit HandCoinsDialog(QWidget* parent = nullptr);
 
   // choices()[k - 1] is the choice of throw k (kOneBack .. kNoBack).
   std::array<int, kelvari::sixline::kLineCount> choices() const;

@@ -40,7 +40,7 @@ const QColor kSelectedFrame(0x33, 0x66, 0xcc);
 
 }  // namespace
 
-TVantel::TVantel(QWidget* parent) : QWidget(parent) {
+HexagramGrid::HexagramGrid(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Vantel1"));
   setFont(GridFont());
   setFocusPolicy(Qt::StrongFocus);
@@ -48,17 +48,17 @@ TVantel::TVantel(QWidget* parent) : QWidget(parent) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 
-kelvari::sixline::GridMetrics TVantel::Metrics() const {
+kelvari::sixline::GridMetrics HexagramGrid::Metrics() const {
   return kelvari::sixline::GongGuaMetrics(width(), height(), kGridLineWidth);
 }
 
-QRect TVantel::CellRect(int column, int row) const {
+QRect HexagramGrid::CellRect(int column, int row) const {
   return ToQRect(kelvari::sixline::GongGuaCellRect(Metrics(), column, row));
 }
 
-int TVantel::selectedGuaRow() const { return GongGuaLayout(column_, row_); }
+int HexagramGrid::selectedGuaRow() const { return GongGuaLayout(column_, row_); }
 
-bool TVantel::SelectCell(int column, int row) {
+bool HexagramGrid::SelectCell(int column, int row) {
   if (column < 0 || column >= kGridColumns || row < 1 || row >= kGridRows) return false;
   if (column == column_ && row == row_) return true;
   column_ = column;
@@ -68,21 +68,23 @@ bool TVantel::SelectCell(int column, int row) {
   return true;
 }
 
-bool TVantel::SelectGuaRow(int gua_row) {
+bool HexagramGrid::SelectGuaRow(int gua_row) {
   if (gua_row < 1 || gua_row > kelvari::sixline::kGuaCount) return false;
   return SelectCell((gua_row - 1) % kGridColumns, (gua_row - 1) / kGridColumns + 1);
 }
 
-std::string TVantel::LGuaName() const { return kelvari::sixline::GuaCodeOf(selectedGuaRow()); }
-std::string TVantel::LCGuaNameGbk() const { return kelvari::sixline::GuaNameOf(selectedGuaRow()); }
-QString TVantel::LCGuaName() const { return kelvari::ui::FromGbk(LCGuaNameGbk()); }
+std::string HexagramGrid::LGuaName() const { return kelvari::sixline::GuaCodeOf(selectedGuaRow()); }
+std::string HexagramGrid::LCGuaNameGbk() const {
+  return kelvari::sixline::GuaNameOf(selectedGuaRow());
+}
+QString HexagramGrid::LCGuaName() const { return kelvari::ui::FromGbk(LCGuaNameGbk()); }
 
 // Cells of about 80 x 60 pixels leave the six lines apart and the name room
 // below them; below 60 x 56 the lines run together.
-QSize TVantel::sizeHint() const { return QSize(8 * 82 + 6, 9 * 60 + 6); }
-QSize TVantel::minimumSizeHint() const { return QSize(8 * 60 + 6, 9 * 56 + 6); }
+QSize HexagramGrid::sizeHint() const { return QSize(8 * 82 + 6, 9 * 60 + 6); }
+QSize HexagramGrid::minimumSizeHint() const { return QSize(8 * 60 + 6, 9 * 56 + 6); }
 
-bool TVantel::BodyCellAt(const QPoint& at, int* column, int* row) const {
+bool HexagramGrid::BodyCellAt(const QPoint& at, int* column, int* row) const {
   const auto cell = kelvari::sixline::GongGuaCellAt(Metrics(), at.x(), at.y());
   if (!cell || (*cell)[1] == 0) return false;
   *column = (*cell)[0];
@@ -90,7 +92,7 @@ bool TVantel::BodyCellAt(const QPoint& at, int* column, int* row) const {
   return true;
 }
 
-void TVantel::mousePressEvent(QMouseEvent* event) {
+void HexagramGrid::mousePressEvent(QMouseEvent* event) {
   int c = 0, r = 0;
   if (event->button() == Qt::LeftButton && BodyCellAt(event->position().toPoint(), &c, &r)) {
     SelectCell(c, r);
@@ -98,7 +100,7 @@ void TVantel::mousePressEvent(QMouseEvent* event) {
   QWidget::mousePressEvent(event);
 }
 
-void TVantel::mouseDoubleClickEvent(QMouseEvent* event) {
+void HexagramGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   int c = 0, r = 0;
   if (event->button() == Qt::LeftButton && BodyCellAt(event->position().toPoint(), &c, &r)) {
     SelectCell(c, r);
@@ -108,7 +110,7 @@ void TVantel::mouseDoubleClickEvent(QMouseEvent* event) {
   QWidget::mouseDoubleClickEvent(event);
 }
 
-void TVantel::keyPressEvent(QKeyEvent* event) {
+void HexagramGrid::keyPressEvent(QKeyEvent* event) {
   int c = column_, r = row_;
   switch (event->key()) {
     case Qt::Key_Left:
@@ -142,7 +144,7 @@ void TVantel::keyPressEvent(QKeyEvent* event) {
   SelectCell(c, r);  // a move off the body keeps the selection where it is
 }
 
-void TVantel::PaintHeaderCell(QPainter& p, int column, const QRect& r) const {
+void HexagramGrid::PaintHeaderCell(QPainter& p, int column, const QRect& r) const {
   p.fillRect(r, kHeaderFace);
   p.setPen(Qt::black);
   const int split = r.top() + r.height() * 11 / 20;
@@ -156,7 +158,7 @@ void TVantel::PaintHeaderCell(QPainter& p, int column, const QRect& r) const {
              kelvari::ui::FromGbk(kelvari::sixline::PalacePhaseTitle(column)));
 }
 
-void TVantel::PaintBodyCell(QPainter& p, int column, int row, const QRect& r) const {
+void HexagramGrid::PaintBodyCell(QPainter& p, int column, int row, const QRect& r) const {
   const bool selected = column == column_ && row == row_;
   p.fillRect(r, selected ? kSelectedFace : QColor(Qt::white));
   if (selected) {
@@ -187,7 +189,7 @@ void TVantel::PaintBodyCell(QPainter& p, int column, int row, const QRect& r) co
              kelvari::ui::FromGbk(kelvari::sixline::GuaNameOf(gua_row)));
 }
 
-void TVantel::paintEvent(QPaintEvent*) {
+void HexagramGrid::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), palette().window());
   const auto m = Metrics();

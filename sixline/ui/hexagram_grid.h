@@ -16,11 +16,11 @@
 // owner (the choose-hexagram dialog confirms with it). The geometry and the
 // hit test come from the six-line core, so what is drawn and what a click
 // finds cannot disagree.
-class TVantel : public QWidget {
+class HexagramGrid : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TVantel(QWidget* parent = nullptr);
+  explicit HexagramGrid(QWidget* parent = nullptr);
 
   // The selected cell: column 0..7 and body row 1..8.
   int selectedColumn() const { return column_; }

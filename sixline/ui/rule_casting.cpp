@@ -30,8 +30,8 @@ QLabel* Caption(const QString& text, QWidget* parent,
 
 }  // namespace
 
-TFGuaRan::TFGuaRan(const std::filesystem::path& program_dir,
-                   const sixline::CustomRuleMoment& moment, QWidget* parent)
+RuleCastingDialog::RuleCastingDialog(const std::filesystem::path& program_dir,
+                                     const sixline::CustomRuleMoment& moment, QWidget* parent)
     : QDialog(parent), program_dir_(program_dir), moment_(moment) {
   setObjectName(QStringLiteral("FGuaRan"));
   setWindowTitle(QStringLiteral("定义起卦"));
@@ -76,7 +76,7 @@ TFGuaRan::TFGuaRan(const std::filesystem::path& program_dir,
   auto [ok, cancel, buttons] =
       kelvari::ui::MakeDialogButtons(this, QStringLiteral("确定"), QStringLiteral("BitBtn1"),
                                      QStringLiteral("放弃"), QStringLiteral("BitBtn2"));
-  connect(ok, &QPushButton::clicked, this, &TFGuaRan::Confirm);
+  connect(ok, &QPushButton::clicked, this, &RuleCastingDialog::Confirm);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 12, 16, 12);
@@ -91,7 +91,7 @@ TFGuaRan::TFGuaRan(const std::filesystem::path& program_dir,
   setFixedSize(sizeHint());
 }
 
-sixline::CustomRuleRecord TFGuaRan::rule() const {
+sixline::CustomRuleRecord RuleCastingDialog::rule() const {
   sixline::CustomRuleRecord r;
   for (size_t box = 0; box < boxes_.size(); ++box) {
     const int i = boxes_[box]->currentIndex();
@@ -100,7 +100,7 @@ sixline::CustomRuleRecord TFGuaRan::rule() const {
   return r;
 }
 
-void TFGuaRan::Confirm() {
+void RuleCastingDialog::Confirm() {
   std::array<std::string, 4> free{};
   for (size_t i = 0; i < free.size(); ++i) {
     // A text the code page cannot hold is no integer: it counts 0 like any other.

@@ -19,12 +19,12 @@ class QLineEdit;
 // the given moment, saves the nine selections (a failed write is ignored;
 // the free numbers are not saved) and accepts; the caller then casts with
 // castNumbers(). "放弃" cancels and saves nothing.
-class TFGuaRan : public QDialog {
+class RuleCastingDialog : public QDialog {
   Q_OBJECT
 
  public:
-  TFGuaRan(const std::filesystem::path& program_dir,
-           const kelvari::sixline::CustomRuleMoment& moment, QWidget* parent = nullptr);
+  RuleCastingDialog(const std::filesystem::path& program_dir,
+                    const kelvari::sixline::CustomRuleMoment& moment, QWidget* parent = nullptr);
 
   // The selections now shown (kNoSelection for a box with none).
   kelvari::sixline::CustomRuleRecord rule() const;

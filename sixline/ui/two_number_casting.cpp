@@ -12,7 +12,7 @@
 #include "base/ui/qt_text.h"
 #include "sixline/ui/number_field.h"
 
-TFDblDlg::TFDblDlg(QWidget* parent) : QDialog(parent) {
+TwoNumberCastingDialog::TwoNumberCastingDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FDblDlg"));
   setWindowTitle(QStringLiteral("双数起卦"));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -32,7 +32,7 @@ TFDblDlg::TFDblDlg(QWidget* parent) : QDialog(parent) {
   auto [ok, cancel, buttons] =
       kelvari::ui::MakeDialogButtons(this, QStringLiteral("确定"), QStringLiteral("BitBtn1"),
                                      QStringLiteral("放弃"), QStringLiteral("BitBtn2"));
-  connect(ok, &QPushButton::clicked, this, &TFDblDlg::Confirm);
+  connect(ok, &QPushButton::clicked, this, &TwoNumberCastingDialog::Confirm);
 
   auto* fields = new QGridLayout;
   fields->setHorizontalSpacing(8);
@@ -51,7 +51,7 @@ TFDblDlg::TFDblDlg(QWidget* parent) : QDialog(parent) {
   first_number_->setFocus();
 }
 
-void TFDblDlg::Confirm() {
+void TwoNumberCastingDialog::Confirm() {
   const auto a = kelvari::sixline::ui::ParseNumberField(first_number_->text());
   const auto b = kelvari::sixline::ui::ParseNumberField(second_number_->text());
   if (!a || !b) {

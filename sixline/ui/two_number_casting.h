@@ -12,11 +12,11 @@ class QLineEdit;
 // "输入格式不对!" (title "信息框") and leaves the dialog open; so does a number
 // above 49, with "输入的数不能大于49!". Otherwise the dialog is accepted and
 // the caller casts with castNumbers().
-class TFDblDlg : public QDialog {
+class TwoNumberCastingDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TFDblDlg(QWidget* parent = nullptr);
+  explicit TwoNumberCastingDialog(QWidget* parent = nullptr);
 
   long first() const { return first_; }
   long second() const { return second_; }

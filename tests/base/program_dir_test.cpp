@@ -1,10 +1,16 @@
 #include "base/program_dir.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/file_util.h"
 #include "base/shipped_files.h"
@@ -114,6 +120,64 @@ TEST_F(ProgramDirTest, AtomicReplaceLeavesNoTemporaryFile) {
     ++n;
   }
   EXPECT_EQ(n, 1);
+}
+
+// The per-user directories follow the XDG variables when they hold absolute
+// paths, and the home directory otherwise; with HOME unset that is the
+// user's entry in the password database, never a shared /tmp.
+TEST_F(ProgramDirTest, UserDirectoriesFollowXdgAndTheUsersHome) {
+  const char* kVariables[] = {"KELVARI_HOME",    "HOME",           "XDG_DATA_HOME",
+                              "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"};
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+  for (const char* v : kVariables) {
+    const char* value = std::getenv(v);
+    saved.emplace_back(v, value ? std::optional<std::string>(value) : std::nullopt);
+    unsetenv(v);
+  }
+  const fs::path account_home = ::getpwuid(::getuid())->pw_dir;
+  const fs::path home = dir_ / "home";
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, std::string>> env;
+    fs::path program_dir, cache_dir;
+  } cases[] = {
+      {"HOME unset", {}, account_home / ".local/share/Kelvari", account_home / ".cache/kelvari"},
+      {"HOME set",
+       {{"HOME", home.string()}},
+       home / ".local/share/Kelvari",
+       home / ".cache/kelvari"},
+      {"XDG set",
+       {{"HOME", home.string()},
+        {"XDG_DATA_HOME", (dir_ / "d").string()},
+        {"XDG_CACHE_HOME", (dir_ / "c").string()}},
+       dir_ / "d/Kelvari",
+       dir_ / "c/kelvari"},
+      {"relative XDG ignored",
+       {{"HOME", home.string()}, {"XDG_DATA_HOME", "d"}, {"XDG_CACHE_HOME", "c"}},
+       home / ".local/share/Kelvari",
+       home / ".cache/kelvari"},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [name, value] : c.env) setenv(name, value.c_str(), 1);
+    EXPECT_EQ(LocateProgramDirFor({}), c.program_dir) << c.name;
+    EXPECT_EQ(CacheDir(), c.cache_dir) << c.name;
+    for (const auto& [name, value] : c.env) unsetenv(name);
+  }
+  // Without a runtime directory, temporary files go to the cache directory.
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CACHE_HOME", (dir_ / "c").c_str(), 1);
+  EXPECT_EQ(PrivateTempDir(), dir_ / "c/kelvari/tmp");
+  // Naming the program directory creates nothing.
+  setenv("XDG_DATA_HOME", (dir_ / "d").c_str(), 1);
+  LocateProgramDirFor({});
+  EXPECT_FALSE(fs::exists(dir_ / "d"));
+  for (const auto& [name, value] : saved) {
+    if (value) {
+      setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      unsetenv(name.c_str());
+    }
+  }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cases/case_statistics.h"
+#include "cases/case_counts.h"
 
 namespace kelvari::cases {
 namespace {
@@ -50,7 +50,7 @@ TEST(CaseFind, CriteriaTable) {
 TEST(CaseStatistics, OtherKindsCountInTheTotalOnly) {
   CaseCounts c;
   for (unsigned char k : {0, 0, 1, 7}) c.Add(k);
-  auto lines = StatisticsLines(c);
+  auto lines = CaseCountLines(c);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "卦例总数：4");
   EXPECT_EQ(lines[1], "六爻卦例总数：2");

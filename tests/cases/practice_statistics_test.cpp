@@ -108,5 +108,26 @@ TEST(PracticeStatisticsCsvTest, LabelsAreQuotedWhereCsvNeedsIt) {
             "类别,卦例数\r\n求财,3\r\n\"a,\"\"b\"\"\",1\r\n");
 }
 
+// A label from someone else's case file that a spreadsheet would run as a
+// formula is written as text.
+TEST(PracticeStatisticsCsvTest, LabelsThatLookLikeFormulasStayText) {
+  const struct {
+    std::string label, cell;
+  } kCases[] = {
+      {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+      {"+1+1", "'+1+1"},
+      {"-2+3", "'-2+3"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\t=1", "'\t=1"},
+      {"a=b", "a=b"},
+      {"求-财", "求-财"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(BucketsCsv(Dimension::kAsker, {{"k", c.label, 2}}),
+              "求占人,卦例数\r\n" + c.cell + ",2\r\n")
+        << c.label;
+  }
+}
+
 }  // namespace
 }  // namespace kelvari::cases

@@ -66,7 +66,7 @@ std::shared_ptr<QString> AnswerBox() {
   return text;
 }
 
-void FillWith2000(TFDateSet& d) {
+void FillWith2000(TermSetupDialog& d) {
   for (int i = 1; i <= 24; ++i) {
     for (int f = 0; f < 4; ++f) d.edit(i, f)->setText(QString::number(kMoments[i - 1][f]));
   }
@@ -81,7 +81,7 @@ class CalendarTermDialogTest : public QObject {
   QTemporaryDir dir_;
   std::filesystem::path file_;
 
-  void press(TFDateSet& d, const char* button) {
+  void press(TermSetupDialog& d, const char* button) {
     QPushButton* b = d.findChild<QPushButton*>(QString::fromLatin1(button));
     QVERIFY(b != nullptr);
     b->click();
@@ -99,7 +99,7 @@ class CalendarTermDialogTest : public QObject {
   void showsTheYearAndSavesOnlyItsBlock() {
     std::ofstream(file_, std::ios::binary) << TermFileBytes();
     const std::string before = ReadAll(file_);
-    TFDateSet d(file_, 1990, nullptr);
+    TermSetupDialog d(file_, 1990, nullptr);
     QCOMPARE(d.windowTitle(), QStringLiteral("节气设置"));
     d.show();
     QCOMPARE(d.windowTitle(), QStringLiteral("1990年的节气设置"));
@@ -133,7 +133,7 @@ class CalendarTermDialogTest : public QObject {
     std::ofstream(file_, std::ios::binary) << TermFileBytes();
     const std::string before = ReadAll(file_);
     {
-      TFDateSet d(file_, 2011, nullptr);
+      TermSetupDialog d(file_, 2011, nullptr);
       for (int i = 1; i <= 24; ++i) {
         for (int f = 0; f < 4; ++f) QVERIFY(d.edit(i, f)->text().isEmpty());
       }
@@ -153,7 +153,7 @@ class CalendarTermDialogTest : public QObject {
     QVERIFY(terms.has_value());
     QCOMPARE(int(terms->size()), 24);
     QCOMPARE(terms->at(23).name, kelvari::almanac::TermNameAt(24));
-    TFDateSet again(file_, 2011, nullptr);
+    TermSetupDialog again(file_, 2011, nullptr);
     QCOMPARE(again.edit(3, 1)->text(), QStringLiteral("4"));
     QCOMPARE(again.edit(24, 3)->text(), QStringLiteral("37"));
   }
@@ -183,7 +183,7 @@ class CalendarTermDialogTest : public QObject {
     QFETCH(QString, message);
     std::ofstream(file_, std::ios::binary) << TermFileBytes();
     const std::string before = ReadAll(file_);
-    TFDateSet d(file_, 2000, nullptr);
+    TermSetupDialog d(file_, 2000, nullptr);
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     d.edit(term, field)->setText(text);
@@ -198,7 +198,7 @@ class CalendarTermDialogTest : public QObject {
 
   void withoutTheFileNothingIsWritten() {
     const auto dir = file_.parent_path();
-    TFDateSet d(file_, 2000, nullptr);
+    TermSetupDialog d(file_, 2000, nullptr);
     QVERIFY(d.edit(1, 0)->text().isEmpty());
     FillWith2000(d);
     auto box = AnswerBox();
@@ -211,7 +211,7 @@ class CalendarTermDialogTest : public QObject {
   void cancelWritesNothing() {
     std::ofstream(file_, std::ios::binary) << TermFileBytes();
     const std::string before = ReadAll(file_);
-    TFDateSet d(file_, 2000, nullptr);
+    TermSetupDialog d(file_, 2000, nullptr);
     d.edit(1, 1)->setText(QStringLiteral("9"));
     press(d, "CancelBtn");
     QCOMPARE(d.result(), int(QDialog::Rejected));

@@ -15,9 +15,9 @@
 #include "almanac/calendar_range.h"
 #include "almanac/moment.h"
 #include "almanac/solar_terms.h"
-#include "almanac/ui/date_window.h"
 #include "almanac/ui/month_calendar.h"
 #include "almanac/ui/term_setup_dialog.h"
+#include "almanac/ui/time_window.h"
 #include "base/ui/qt_text.h"
 
 using kelvari::almanac::CivilDate;
@@ -96,12 +96,12 @@ class CalendarWindowTest : public QObject {
     if (c == nullptr) qWarning("no child %s", name);
     return c;
   }
-  static void click(TFDate& w, const char* button) {
+  static void click(TimeWindow& w, const char* button) {
     QToolButton* b = child<QToolButton>(&w, button);
     QVERIFY(b != nullptr);
     b->click();
   }
-  static void clickDay(TFDate& w, int day) {
+  static void clickDay(TimeWindow& w, int day) {
     auto cell = w.ca()->model().CellOfDay(day);
     QTest::mouseClick(w.ca(), Qt::LeftButton, {}, w.ca()->CellRect(cell.col, cell.row).center());
   }
@@ -116,9 +116,9 @@ class CalendarWindowTest : public QObject {
 
   void createdOnTodayWithItsControls() {
     writeTerms();
-    TFDate w(home_, nullptr, clock());
+    TimeWindow w(home_, nullptr, clock());
     QCOMPARE(w.windowTitle(), QStringLiteral("时间设置"));
-    QCOMPARE(TFDate::instance(), &w);
+    QCOMPARE(TimeWindow::instance(), &w);
     QVERIFY(w.hasTermTable());
     QCOMPARE(w.ca()->objectName(), QStringLiteral("ca"));
     QCOMPARE(w.ca()->calendarDate(), QDate(2000, 2, 10));
@@ -126,7 +126,7 @@ class CalendarWindowTest : public QObject {
     QCOMPARE(w.ca()->hour(), 0);
     QVERIFY(!w.ca()->useCurrentDate());
     QCOMPARE(w.ca()->startOfWeek(), 0);
-    QCOMPARE(child<TFDatePanel>(&w, "Panel1")->caption(), QStringLiteral("2000年"));
+    QCOMPARE(child<TimeWindowToolBar>(&w, "Panel1")->caption(), QStringLiteral("2000年"));
     QVERIFY(child<QStatusBar>(&w, "SB") != nullptr);
     QVERIFY(!child<QComboBox>(&w, "YCB")->isVisible());
     const struct {
@@ -150,7 +150,7 @@ class CalendarWindowTest : public QObject {
 
   void statusTextsAtTheEdgeMoments() {
     writeTerms();
-    TFDate w(home_, nullptr, clock());
+    TimeWindow w(home_, nullptr, clock());
     // 23:40 on a 甲 day (7 January 2000 is 甲子): the 甲子 hour of that day.
     QVERIFY(w.ca()->setCalendarDate(QDate(2000, 1, 7)));
     w.ca()->setHour(23);
@@ -181,7 +181,7 @@ class CalendarWindowTest : public QObject {
   }
 
   void withoutTheTermFileTheMonthPillarIsLunar() {
-    TFDate w(home_, nullptr, clock());
+    TimeWindow w(home_, nullptr, clock());
     QVERIFY(!w.hasTermTable());
     QVERIFY(w.ca()->setCalendarDate(QDate(2009, 6, 23)));  // first day of the leap fifth month
     QVERIFY(w.statusText(1).contains(QStringLiteral("己丑年, 月, ")));
@@ -193,7 +193,7 @@ class CalendarWindowTest : public QObject {
 
   void hourMenu() {
     writeTerms();
-    TFDate w(home_, nullptr, clock());
+    TimeWindow w(home_, nullptr, clock());
     QMenu* menu = child<QMenu>(&w, "PopMenu");
     QVERIFY(menu != nullptr);
     const QList<QAction*> actions = menu->actions();
@@ -234,13 +234,14 @@ class CalendarWindowTest : public QObject {
   }
 
   void movesStopWithAMessageWhereTheTablesEnd() {
-    TFDate w(home_, nullptr, clock());
+    TimeWindow w(home_, nullptr, clock());
     const CivilDate last = kelvari::almanac::LastLunarDate();
     const CivilDate first = kelvari::almanac::FirstLunarDate();
     QVERIFY(w.ca()->setCalendarDate(QDate(last.year - 1, 6, 15)));
     click(w, "SpeedButton5");
     QCOMPARE(w.ca()->year(), last.year);
-    QCOMPARE(child<TFDatePanel>(&w, "Panel1")->caption(), QStringLiteral("%1年").arg(last.year));
+    QCOMPARE(child<TimeWindowToolBar>(&w, "Panel1")->caption(),
+             QStringLiteral("%1年").arg(last.year));
     BoxSeen box;
     AnswerBox(&box);
     click(w, "SpeedButton5");
@@ -279,12 +280,12 @@ class CalendarWindowTest : public QObject {
 
   void nextAndPreviousDayMonthAndYear() {
     writeTerms();
-    TFDate w(home_, nullptr, clock());
+    TimeWindow w(home_, nullptr, clock());
     QVERIFY(w.ca()->setCalendarDate(QDate(2000, 12, 31)));
     QVERIFY(w.NextDate());
     QCOMPARE(w.ca()->calendarDate(), QDate(2001, 1, 1));
     QCOMPARE(w.statusText(0), QStringLiteral("公历: 2001年, 1月, 1日, 15时"));
-    QCOMPARE(child<TFDatePanel>(&w, "Panel1")->caption(), QStringLiteral("2001年"));
+    QCOMPARE(child<TimeWindowToolBar>(&w, "Panel1")->caption(), QStringLiteral("2001年"));
     QVERIFY(w.PreviousDate());
     QCOMPARE(w.ca()->calendarDate(), QDate(2000, 12, 31));
     QVERIFY(w.ca()->setCalendarDate(QDate(2000, 1, 31)));
@@ -301,12 +302,12 @@ class CalendarWindowTest : public QObject {
 
   void yearChooser() {
     writeTerms();
-    TFDate w(home_, nullptr, clock());
+    TimeWindow w(home_, nullptr, clock());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QComboBox* ycb = child<QComboBox>(&w, "YCB");
     QCOMPARE(ycb->count(), 0);
-    TFDatePanel* panel = child<TFDatePanel>(&w, "Panel1");
+    TimeWindowToolBar* panel = child<TimeWindowToolBar>(&w, "Panel1");
     QTest::mouseClick(panel, Qt::LeftButton, {}, panel->captionRect().center());
     QVERIFY(ycb->isVisible());
     ycb->hidePopup();
@@ -337,7 +338,7 @@ class CalendarWindowTest : public QObject {
 
   void clickingTheCalendar() {
     writeTerms();
-    TFDate w(home_, nullptr, clock());
+    TimeWindow w(home_, nullptr, clock());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     clickDay(w, 4);
@@ -375,7 +376,7 @@ class CalendarWindowTest : public QObject {
   }
 
   void okAndCancel() {
-    TFDate w(home_, nullptr, clock());
+    TimeWindow w(home_, nullptr, clock());
     WhenModal([](QWidget* m) {
       QToolButton* ok = m->findChild<QToolButton*>(QStringLiteral("SpeedButton1"));
       if (ok) ok->click();
@@ -400,7 +401,7 @@ class CalendarWindowTest : public QObject {
 
   void termDialogFromTheToolBar() {
     writeTerms();
-    TFDate w(home_, nullptr, clock());
+    TimeWindow w(home_, nullptr, clock());
     auto term_of = [&w](int day) {
       auto c = w.ca()->model().CellOfDay(day);
       return Gbk(kelvari::almanac::SplitCellText(w.ca()->model().CellText(c)).term);
@@ -408,7 +409,7 @@ class CalendarWindowTest : public QObject {
     QCOMPARE(term_of(4), QStringLiteral("立春"));
     bool opened = false;
     WhenModal([&opened](QWidget* m) {
-      auto* dlg = qobject_cast<TFDateSet*>(m);
+      auto* dlg = qobject_cast<TermSetupDialog*>(m);
       if (dlg == nullptr) return;
       opened = dlg->windowTitle() == QStringLiteral("2000年的节气设置");
       dlg->findChild<QLineEdit*>(QStringLiteral("d3"))->setText(QStringLiteral("5"));

@@ -16,7 +16,7 @@
 #include "mainwin/case_tree.h"
 #include "mainwin/main_window.h"
 #include "store/case_store.h"
-#include "viewer/ui/big_text.h"
+#include "viewer/ui/text_viewer.h"
 
 namespace fs = std::filesystem;
 using kelvari::encoding::Gbk;
@@ -48,7 +48,7 @@ class CaseSearchTest : public QObject {
 
  private:
   fs::path dir_;
-  std::unique_ptr<TForm1> window_;
+  std::unique_ptr<MainWindow> window_;
   CaseSearchPanel* panel_ = nullptr;
 
   QString Cell(int row, int column) const {
@@ -63,7 +63,7 @@ class CaseSearchTest : public QObject {
   // Opens the search field, searches for `query` at once and waits until
   // the search has finished.
   bool SearchFor(const QString& query) {
-    window_->command(TForm1::Command::kFullTextSearch)->trigger();
+    window_->command(MainWindow::Command::kFullTextSearch)->trigger();
     panel_->queryField()->setText(query);
     panel_->SearchNow();
     return QTest::qWaitFor([this] { return !panel_->IsSearching(); });
@@ -79,7 +79,7 @@ class CaseSearchTest : public QObject {
                          Gbk("卖家急售。\r\n房价合适，宜买。\r\n"));
     store.AppendCaseText(DAray(Header("张三", "问工作")), Gbk("与房价无关\r\n"));
     store.AppendCaseText(DAray(Header("李先生", "问婚期", 1)), Gbk("值符加时干\r\n"));
-    window_ = std::make_unique<TForm1>(dir_);
+    window_ = std::make_unique<MainWindow>(dir_);
     window_->resize(1000, 700);
     window_->show();
     window_->activateWindow();
@@ -113,14 +113,14 @@ class CaseSearchTest : public QObject {
     QCOMPARE(marks, (QList<QPair<int, int>>{{1, 3}}));  // 与房价无关
     QCOMPARE(panel_->statusText(), QStringLiteral("找到 2 个卦例。"));
     // A second word narrows; the menu item in 工具 opens the same field.
-    QVERIFY(window_->command(TForm1::Command::kFullTextSearch));
+    QVERIFY(window_->command(MainWindow::Command::kFullTextSearch));
     panel_->queryField()->insert(QStringLiteral(" 李先生"));
     QVERIFY(finished.wait(5000));
     QCOMPARE(Rows(), 1);
   }
 
   void enterRightAfterTypingShowsTheFirstResultOnceFound() {
-    window_->command(TForm1::Command::kFullTextSearch)->trigger();
+    window_->command(MainWindow::Command::kFullTextSearch)->trigger();
     panel_->queryField()->insert(QStringLiteral("宜买"));
     QTest::keyClick(panel_->queryField(), Qt::Key_Return);
     QTRY_COMPARE(ShownSubject(), QStringLiteral("问买房"));
@@ -163,7 +163,7 @@ class CaseSearchTest : public QObject {
   }
 
   void aCharacterTheCodePageCannotHoldIsNamed() {
-    window_->command(TForm1::Command::kFullTextSearch)->trigger();
+    window_->command(MainWindow::Command::kFullTextSearch)->trigger();
     panel_->queryField()->setText(QStringLiteral("房") + QString::fromUcs4(U"\U0001F600"));
     panel_->SearchNow();
     QVERIFY(!panel_->IsSearching());
@@ -174,7 +174,7 @@ class CaseSearchTest : public QObject {
   }
 
   void limitsByFieldKindAndDays() {
-    window_->command(TForm1::Command::kFullTextSearch)->trigger();
+    window_->command(MainWindow::Command::kFullTextSearch)->trigger();
     panel_->findChild<QComboBox*>(QStringLiteral("SearchKind"))->setCurrentIndex(2);  // 奇门
     QTRY_VERIFY(!panel_->IsSearching());
     QCOMPARE(Rows(), 1);  // a kind alone lists every case of that kind

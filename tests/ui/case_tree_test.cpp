@@ -20,7 +20,7 @@
 #include "mainwin/chart_panel.h"
 #include "mainwin/main_window.h"
 #include "store/case_store.h"
-#include "viewer/ui/big_text.h"
+#include "viewer/ui/text_viewer.h"
 
 namespace fs = std::filesystem;
 using kelvari::encoding::Gbk;
@@ -56,7 +56,7 @@ QStringList Dump(const CaseTree* tree) {
   return out;
 }
 
-QString ViewerFirstLine(TForm1& w) {
+QString ViewerFirstLine(MainWindow& w) {
   return QString::fromStdString(kelvari::encoding::GbkToUtf8(w.viewer()->GetLine(0)));
 }
 
@@ -67,7 +67,7 @@ class CaseTreeTest : public QObject {
 
  private:
   fs::path dir_;
-  std::unique_ptr<TForm1> window_;
+  std::unique_ptr<MainWindow> window_;
   CaseTree* tree_ = nullptr;
 
   kelvari::store::CaseStore Store() { return kelvari::store::CaseStore(dir_); }
@@ -142,7 +142,7 @@ class CaseTreeTest : public QObject {
     dir_ = mkdtemp(tmpl);
     qputenv("XDG_CONFIG_HOME", QByteArray((dir_ / "config").c_str()));
     MakeStore();
-    window_ = std::make_unique<TForm1>(dir_);
+    window_ = std::make_unique<MainWindow>(dir_);
     window_->resize(1000, 700);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
@@ -206,14 +206,14 @@ class CaseTreeTest : public QObject {
     const Place before = PlaceNow();
     QTimer::singleShot(0, [] {
       for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* e = qobject_cast<TForm2*>(w); e && e->isVisible()) {
+        if (auto* e = qobject_cast<CaseEditor*>(w); e && e->isVisible()) {
           e->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))
               ->setPlainText(QStringLiteral("改过的断语，长了一些"));
           e->findChild<QAbstractButton*>(QStringLiteral("SaveBtn"))->click();
         }
       }
     });
-    window_->command(TForm1::Command::kEditCase)->trigger();
+    window_->command(MainWindow::Command::kEditCase)->trigger();
     QApplication::processEvents();
     ComparePlace(before);
     QCOMPARE(ViewerFirstLine(*window_), QStringLiteral("改过的断语，长了一些"));
@@ -275,7 +275,7 @@ class CaseTreeTest : public QObject {
           box->button(QMessageBox::Ok)->click();
       }
     });
-    window_->command(TForm1::Command::kDeleteCase)->trigger();
+    window_->command(MainWindow::Command::kDeleteCase)->trigger();
     QCOMPARE(Dump(tree_), FreshLoad());
   }
 

@@ -36,7 +36,7 @@ QString FlagsText(const MovingFlags& f) {
 
 // Reads the three coin pictures: "1" for the inscribed face, "0" for the
 // back, "?" for anything else.
-QString ShownCoins(TFYaoForm& dlg) {
+QString ShownCoins(ComputerCoinsDialog& dlg) {
   const qreal dpr = dlg.devicePixelRatioF();
   const QImage face = kelvari::pictures::Picture(QStringLiteral("B1"), dpr).toImage();
   const QImage back = kelvari::pictures::Picture(QStringLiteral("B2"), dpr).toImage();
@@ -57,7 +57,7 @@ class CastingCoinsTest : public QObject {
   // Six throws, each started by a click and stopped by a second click that
   // arrives while the coins spin. Returns the code and flags expected from
   // the coins shown at every stop.
-  void ThrowSix(TFYaoForm& dlg, std::string& code, MovingFlags& moving) {
+  void ThrowSix(ComputerCoinsDialog& dlg, std::string& code, MovingFlags& moving) {
     auto* button = Child<QPushButton>(&dlg, "BitBtn1");
     code.assign(6, '0');
     moving = {};
@@ -86,7 +86,7 @@ class CastingCoinsTest : public QObject {
 
  private slots:
   void computerThrowShowsWhatItCounts() {
-    TFYaoForm dlg;
+    ComputerCoinsDialog dlg;
     dlg.show();
     QCOMPARE(dlg.windowTitle(), QStringLiteral("铜钱摇卦"));
     auto* button = Child<QPushButton>(&dlg, "BitBtn1");
@@ -117,7 +117,7 @@ class CastingCoinsTest : public QObject {
   void fixedCoins() {
     QFETCH(int, bit);
     QFETCH(QString, code);
-    TFYaoForm dlg([bit] { return bit; });
+    ComputerCoinsDialog dlg([bit] { return bit; });
     dlg.show();
     std::string expected;
     MovingFlags moving{};
@@ -132,7 +132,7 @@ class CastingCoinsTest : public QObject {
   // As the editor runs it: modally, every click arriving through the event
   // loop, the six spins nested in the dialog's own loop.
   void modalThrow() {
-    TFYaoForm dlg([] { return 1; });
+    ComputerCoinsDialog dlg([] { return 1; });
     QStringList captions;
     for (int i = 0; i < 13; ++i) {
       QTimer::singleShot(60 + 60 * i, &dlg, [&dlg, &captions] {
@@ -151,7 +151,7 @@ class CastingCoinsTest : public QObject {
   // A stop and the next start may both arrive while the spin loop handles
   // events: the loop goes on with the new throw, and one more stop ends it.
   void stopAndRestartWithinOneSpin() {
-    TFYaoForm dlg;
+    ComputerCoinsDialog dlg;
     dlg.show();
     auto* button = Child<QPushButton>(&dlg, "BitBtn1");
     QString after_restart;
@@ -177,7 +177,7 @@ class CastingCoinsTest : public QObject {
   }
   void abandonWhileSpinning() {
     QFETCH(int, how);
-    TFYaoForm dlg;
+    ComputerCoinsDialog dlg;
     dlg.show();
     auto* button = Child<QPushButton>(&dlg, "BitBtn1");
     QTimer::singleShot(150, &dlg, [&] {
@@ -193,7 +193,7 @@ class CastingCoinsTest : public QObject {
 
   // --- Hand-entered throws.
   void handThrowLayout() {
-    TFHandGua dlg;
+    HandCoinsDialog dlg;
     dlg.show();
     QCOMPARE(dlg.windowTitle(), QStringLiteral("手工起卦"));
     const char* titles[] = {" 第一次摇卦 ", " 第二次摇卦 ", " 第三次摇卦 ",
@@ -234,7 +234,7 @@ class CastingCoinsTest : public QObject {
     QFETCH(QList<int>, choices);
     QFETCH(QString, code);
     QFETCH(QString, flags);
-    TFHandGua dlg;
+    HandCoinsDialog dlg;
     dlg.show();
     for (int k = 1; k <= 6; ++k) {
       const QByteArray name =

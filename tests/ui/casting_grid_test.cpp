@@ -41,12 +41,12 @@ class CastingGridTest : public QObject {
     QFETCH(int, row);
     QFETCH(QString, name);
     QFETCH(QString, code);
-    TVantel grid;
+    HexagramGrid grid;
     grid.resize(688, 594);
     grid.show();
     if (column != 0 || row != 1)
       QTest::mouseClick(&grid, Qt::LeftButton, {}, Centre(grid.CellRect(1, 1)));
-    QSignalSpy changed(&grid, &TVantel::selectionChanged);
+    QSignalSpy changed(&grid, &HexagramGrid::selectionChanged);
     QTest::mouseClick(&grid, Qt::LeftButton, {}, Centre(grid.CellRect(column, row)));
     QCOMPARE(grid.selectedColumn(), column);
     QCOMPARE(grid.selectedRow(), row);
@@ -57,7 +57,7 @@ class CastingGridTest : public QObject {
 
   // The header row, the grid lines and the space beyond the last cell select nothing.
   void clicksOutsideTheBodyKeepTheSelection() {
-    TVantel grid;
+    HexagramGrid grid;
     grid.resize(688, 594);
     grid.show();
     QTest::mouseClick(&grid, Qt::LeftButton, {}, Centre(grid.CellRect(2, 3)));
@@ -75,7 +75,7 @@ class CastingGridTest : public QObject {
   }
 
   void keysMoveTheSelectionWithinTheBody() {
-    TVantel grid;
+    HexagramGrid grid;
     grid.resize(688, 594);
     grid.show();
     QTest::keyClick(&grid, Qt::Key_Up);  // already on the first body row
@@ -91,7 +91,7 @@ class CastingGridTest : public QObject {
 
   // Each column (width - 6) / 8 and each row (height - 6) / 9 pixels, again after every resize.
   void cellsFollowTheSize() {
-    TVantel grid;
+    HexagramGrid grid;
     grid.resize(806, 600);
     grid.show();
     QCOMPARE(grid.CellRect(1, 2), QRect(101, 134, 100, 66));
@@ -102,7 +102,7 @@ class CastingGridTest : public QObject {
   // 天风妒 (111110, line 6 at the top) in column 0, row 8: the top line a
   // solid bar, the bottom line broken in the middle; its name below them.
   void cellsDrawTheirLines() {
-    TVantel grid;
+    HexagramGrid grid;
     grid.resize(806, 600);
     grid.show();
     QTest::mouseClick(&grid, Qt::LeftButton, {}, Centre(grid.CellRect(3, 3)));  // select elsewhere
@@ -127,7 +127,7 @@ class CastingGridTest : public QObject {
 
   // --- The dialog.
   void okReturnsTheSelectedHexagram() {
-    TFGua dlg;
+    ChooseHexagramDialog dlg;
     dlg.resize(760, 660);
     dlg.show();
     QCOMPARE(dlg.windowTitle(), QStringLiteral("手选卦名"));
@@ -136,7 +136,7 @@ class CastingGridTest : public QObject {
     QVERIFY(ok->isDefault());
     QCOMPARE(Child<QPushButton>(&dlg, "BitBtn2")->text(), QStringLiteral("卦辞"));
     QCOMPARE(dlg.LCGuaName(), QStringLiteral("乾为天"));  // the first cell at the start
-    TVantel* grid = Child<TVantel>(&dlg, "Vantel1");
+    HexagramGrid* grid = Child<HexagramGrid>(&dlg, "Vantel1");
     QTest::mouseClick(grid, Qt::LeftButton, {}, Centre(grid->CellRect(0, 8)));
     casting_test::GrabIfAsked(&dlg, QStringLiteral("gua_dialog"));
     QTest::mouseClick(ok, Qt::LeftButton);
@@ -148,10 +148,10 @@ class CastingGridTest : public QObject {
   }
 
   void doubleClickConfirms() {
-    TFGua dlg;
+    ChooseHexagramDialog dlg;
     dlg.show();
     casting_test::GrabIfAsked(&dlg, QStringLiteral("gua_dialog_default_size"));
-    TVantel* grid = Child<TVantel>(&dlg, "Vantel1");
+    HexagramGrid* grid = Child<HexagramGrid>(&dlg, "Vantel1");
     QTest::mouseDClick(grid, Qt::LeftButton, {}, Centre(grid->CellRect(5, 4)));
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QVERIFY(!dlg.isVisible());
@@ -159,9 +159,9 @@ class CastingGridTest : public QObject {
   }
 
   void enterConfirmsAndEscCancels() {
-    TFGua dlg;
+    ChooseHexagramDialog dlg;
     dlg.show();
-    TVantel* grid = Child<TVantel>(&dlg, "Vantel1");
+    HexagramGrid* grid = Child<HexagramGrid>(&dlg, "Vantel1");
     QTest::keyClick(grid, Qt::Key_Right);
     QTest::keyClick(grid, Qt::Key_Return);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
@@ -174,22 +174,22 @@ class CastingGridTest : public QObject {
   // One dialog serves the whole run: each use sets its caption, and the
   // selection stays where the last use left it.
   void reusedUnderEachCaption() {
-    TFGua dlg;
+    ChooseHexagramDialog dlg;
     QString seen;
     QTimer::singleShot(50, &dlg, [&] {
       seen = dlg.windowTitle();
-      TVantel* grid = Child<TVantel>(&dlg, "Vantel1");
+      HexagramGrid* grid = Child<HexagramGrid>(&dlg, "Vantel1");
       QTest::mouseClick(grid, Qt::LeftButton, {}, Centre(grid->CellRect(2, 5)));
       QTest::mouseClick(Child<QPushButton>(&dlg, "BitBtn1"), Qt::LeftButton);
     });
-    QCOMPARE(dlg.Choose(TFGua::TableCaption()), int(QDialog::Accepted));
+    QCOMPARE(dlg.Choose(ChooseHexagramDialog::TableCaption()), int(QDialog::Accepted));
     QCOMPARE(seen, QStringLiteral("卦象表"));
     QCOMPARE(dlg.LCGuaName(), QStringLiteral("火泽睽"));
     QTimer::singleShot(50, &dlg, [&] {
       seen = dlg.windowTitle();
       dlg.reject();
     });
-    QCOMPARE(dlg.Choose(TFGua::PickCaption()), int(QDialog::Rejected));
+    QCOMPARE(dlg.Choose(ChooseHexagramDialog::PickCaption()), int(QDialog::Rejected));
     QCOMPARE(seen, QStringLiteral("手选卦名"));
     QCOMPARE(dlg.LCGuaName(), QStringLiteral("火泽睽"));
   }
@@ -197,16 +197,16 @@ class CastingGridTest : public QObject {
   // "卦辞" closes an open hexagram text window and asks for one with the
   // selected name.
   void guaCiReplacesTheOpenWindow() {
-    TFGua dlg;
+    ChooseHexagramDialog dlg;
     dlg.show();
-    TVantel* grid = Child<TVantel>(&dlg, "Vantel1");
+    HexagramGrid* grid = Child<HexagramGrid>(&dlg, "Vantel1");
     QTest::mouseClick(grid, Qt::LeftButton, {}, Centre(grid->CellRect(0, 2)));
-    // The hexagram text window, which the dialog finds by its class name and
+    // The hexagram text window, which the dialog finds by its class and
     // title; it reads nothing until it is given a name.
-    auto* open = new TFGuaCi(std::filesystem::temp_directory_path());
+    auto* open = new HexagramTextWindow(std::filesystem::temp_directory_path());
     open->show();
-    QPointer<TFGuaCi> guard(open);
-    QSignalSpy asked(&dlg, &TFGua::guaCiRequested);
+    QPointer<HexagramTextWindow> guard(open);
+    QSignalSpy asked(&dlg, &ChooseHexagramDialog::guaCiRequested);
     QTest::mouseClick(Child<QPushButton>(&dlg, "BitBtn2"), Qt::LeftButton);
     QCOMPARE(asked.count(), 1);
     QCOMPARE(asked[0][0].toString(), QStringLiteral("火天大有"));

@@ -80,7 +80,7 @@ class CastingNumbersTest : public QObject {
     QFETCH(QString, text);
     QFETCH(bool, accepted);
     QFETCH(int, number);
-    TFXingShiDlg dlg;
+    AddNumberCastingDialog dlg;
     dlg.show();
     QCOMPARE(dlg.windowTitle(), QStringLiteral("加数起卦"));
     QCOMPARE(Child<QLabel>(&dlg, "Label1")->text(), QStringLiteral("请输入数："));
@@ -108,7 +108,7 @@ class CastingNumbersTest : public QObject {
   }
 
   void cancelAddNumber() {
-    TFXingShiDlg dlg;
+    AddNumberCastingDialog dlg;
     dlg.show();
     QTest::keyClicks(Child<QLineEdit>(&dlg, "Edit1"), QStringLiteral("abc"));
     casting_test::GrabIfAsked(&dlg, QStringLiteral("xing_shi_dlg"));
@@ -120,7 +120,7 @@ class CastingNumbersTest : public QObject {
 
   // --- Two numbers.
   void twoNumbersLayout() {
-    TFDblDlg dlg;
+    TwoNumberCastingDialog dlg;
     dlg.show();
     QCOMPARE(dlg.windowTitle(), QStringLiteral("双数起卦"));
     QCOMPARE(Child<QLabel>(&dlg, "Label1")->text(), QStringLiteral("请输入第一个数(少于49)："));
@@ -174,7 +174,7 @@ class CastingNumbersTest : public QObject {
     QFETCH(QString, badField);
     QFETCH(QString, name);
     QFETCH(int, movingLine);
-    TFDblDlg dlg;
+    TwoNumberCastingDialog dlg;
     dlg.show();
     QTest::keyClicks(Child<QLineEdit>(&dlg, "Edit1"), first);
     QTest::keyClicks(Child<QLineEdit>(&dlg, "Edit2"), second);
@@ -205,7 +205,7 @@ class CastingNumbersTest : public QObject {
   // --- The user-defined rule.
   void customRuleWithoutFile() {
     QTemporaryDir dir;
-    TFGuaRan dlg(Path(dir), Moment());
+    RuleCastingDialog dlg(Path(dir), Moment());
     dlg.show();
     QCOMPARE(dlg.windowTitle(), QStringLiteral("定义起卦"));
     for (const char* box : kBoxes) QCOMPARE(Child<QComboBox>(&dlg, box)->currentIndex(), -1);
@@ -231,7 +231,7 @@ class CastingNumbersTest : public QObject {
   void customRuleRoundTrip() {
     QTemporaryDir dir;
     {
-      TFGuaRan dlg(Path(dir), Moment());
+      RuleCastingDialog dlg(Path(dir), Moment());
       dlg.show();
       const int picks[] = {3, 1, 2, 1, 1, 2, 1, 0, 2};
       for (int i = 0; i < 9; ++i) Child<QComboBox>(&dlg, kBoxes[i])->setCurrentIndex(picks[i]);
@@ -247,7 +247,7 @@ class CastingNumbersTest : public QObject {
       QCOMPARE(ReadAll(dir.filePath("DingYi.DAT")),
                QByteArray("\x03\x01\x02\x01\x01\x02\x01\x00\x02", 9));
     }
-    TFGuaRan again(Path(dir), Moment());
+    RuleCastingDialog again(Path(dir), Moment());
     again.show();
     casting_test::GrabIfAsked(&again, QStringLiteral("gua_ran_stored"));
     const int expected[] = {3, 1, 2, 1, 1, 2, 1, 0, 2};
@@ -275,14 +275,14 @@ class CastingNumbersTest : public QObject {
     QFETCH(QList<int>, shown);
     QTemporaryDir dir;
     WriteAll(dir.filePath("DingYi.DAT"), file);
-    TFGuaRan dlg(Path(dir), Moment());
+    RuleCastingDialog dlg(Path(dir), Moment());
     for (int i = 0; i < 9; ++i)
       QCOMPARE(Child<QComboBox>(&dlg, kBoxes[i])->currentIndex(), shown[i]);
   }
 
   void customRuleCancelSavesNothing() {
     QTemporaryDir dir;
-    TFGuaRan dlg(Path(dir), Moment());
+    RuleCastingDialog dlg(Path(dir), Moment());
     dlg.show();
     Child<QComboBox>(&dlg, "B1")->setCurrentIndex(1);
     QTest::mouseClick(Child<QPushButton>(&dlg, "BitBtn2"), Qt::LeftButton);
@@ -296,7 +296,7 @@ class CastingNumbersTest : public QObject {
     QTemporaryDir dir;
     WriteAll(dir.filePath("plain-file"), "x");
     const std::filesystem::path nowhere = Path(dir) / "plain-file" / "sub";
-    TFGuaRan dlg(nowhere, Moment());
+    RuleCastingDialog dlg(nowhere, Moment());
     dlg.show();
     Child<QComboBox>(&dlg, "B3")->setCurrentIndex(1);   // lunar day 26
     Child<QComboBox>(&dlg, "bb2")->setCurrentIndex(1);  // lunar month 12

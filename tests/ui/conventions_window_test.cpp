@@ -7,11 +7,11 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "almanac/ui/date_window.h"
 #include "almanac/ui/month_calendar.h"
+#include "almanac/ui/time_window.h"
 #include "base/ui/qt_text.h"
 #include "refdata/settings.h"
-#include "refdata/ui/setup_dlg.h"
+#include "refdata/ui/options_dialog.h"
 
 using kelvari::almanac::ChartingConventions;
 using kelvari::almanac::JuMethod;
@@ -24,8 +24,8 @@ class ConventionsWindowTest : public QObject {
   QTemporaryDir dir_;
   std::filesystem::path home_;
 
-  static QString Status(const TFDate& w, int panel) { return w.statusText(panel); }
-  static QLabel* Note(const TFDate& w) {
+  static QString Status(const TimeWindow& w, int panel) { return w.statusText(panel); }
+  static QLabel* Note(const TimeWindow& w) {
     return w.findChild<QLabel*>(QStringLiteral("ConventionsLbl"));
   }
 
@@ -42,7 +42,7 @@ class ConventionsWindowTest : public QObject {
   // 2019-05-26 23:30 is 癸亥日 壬子时 by midnight; 甲子日 甲子时 when the day
   // changes at 23:00, and the ju follows the 甲子 day.
   void theDayChangeMovesTheTextsAndTheJu() {
-    TFDate w(home_, nullptr, [] { return LocalTime{{2019, 5, 26}, 23, 30}; });
+    TimeWindow w(home_, nullptr, [] { return LocalTime{{2019, 5, 26}, 23, 30}; });
     QVERIFY(Status(w, 1).contains(QStringLiteral("癸亥日, 壬子时")));
     QCOMPARE(QString::fromStdString(w.juText()), QString::fromStdString(w.ca()->model().JuShu()));
     QVERIFY(Note(w)->isHidden());
@@ -67,7 +67,7 @@ class ConventionsWindowTest : public QObject {
 
   // 01:00 clock at 87.6 E on 3 November 2026 is 23:06 of 2 November.
   void solarTimeShowsBothTimes() {
-    TFDate w(home_, nullptr, [] { return LocalTime{{2026, 11, 3}, 1, 0}; });
+    TimeWindow w(home_, nullptr, [] { return LocalTime{{2026, 11, 3}, 1, 0}; });
     ChartingConventions urumqi;
     urumqi.longitude = 87.6;
     w.setConventions(urumqi);
@@ -83,7 +83,7 @@ class ConventionsWindowTest : public QObject {
 
   void theOptionsDialogKeepsTheConventions() {
     {
-      TFSetup dialog(home_);
+      OptionsDialog dialog(home_);
       auto* method = dialog.findChild<QComboBox*>(QStringLiteral("JuMethodBox"));
       auto* day = dialog.findChild<QComboBox*>(QStringLiteral("DayChangeBox"));
       auto* solar = dialog.findChild<QCheckBox*>(QStringLiteral("SolarTimeBox"));
@@ -109,7 +109,7 @@ class ConventionsWindowTest : public QObject {
     QVERIFY(c.day_changes_at_23);
     QVERIFY(c.longitude.has_value());
     QCOMPARE(*c.longitude, 87.6);
-    TFSetup again(home_);
+    OptionsDialog again(home_);
     QCOMPARE(again.findChild<QComboBox*>(QStringLiteral("JuMethodBox"))->currentIndex(), 2);
     auto* lon = again.findChild<QDoubleSpinBox*>(QStringLiteral("LongitudeBox"));
     QCOMPARE(lon->value(), 87.6);

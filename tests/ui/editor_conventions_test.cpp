@@ -4,8 +4,8 @@
 #include "almanac/conventions.h"
 #include "editor_testutil.h"
 #include "qimen/chart.h"
+#include "qimen/ui/qimen_panel.h"
 #include "store/index_record.h"
-#include "widgets/qimen_panel.h"
 
 using namespace editor_test;
 namespace qimen = kelvari::qimen;
@@ -21,9 +21,9 @@ class EditorConventionsTest : public QObject {
     c.ju_method = kelvari::almanac::JuMethod::kIntercalation;
     c.day_changes_at_23 = true;
     setup.date()->setConventions(c);
-    TForm2 editor(setup.Context(), true);
+    CaseEditor editor(setup.Context(), true);
     editor.show();
-    WhenModal<TFDate>([](TFDate* date) {
+    WhenModal<TimeWindow>([](TimeWindow* date) {
       date->RefreshTimeTexts(23);
       date->accept();
     });

@@ -7,9 +7,9 @@
 #include "cases/editor_checks.h"
 #include "editor_testutil.h"
 #include "qimen/chart.h"
+#include "qimen/ui/qimen_panel.h"
 #include "refdata/categories.h"
 #include "sixline/casting.h"
-#include "widgets/qimen_panel.h"
 
 using namespace editor_test;
 namespace store = kelvari::store;
@@ -23,8 +23,8 @@ QString FlagsText(const sixline::MovingFlags& f) {
 }
 
 // Saves a new case through the editor after `fill` set it up.
-store::DAray SaveNew(Setup& setup, bool qimen, const std::function<void(TForm2&)>& fill) {
-  TForm2 editor(setup.Context(), qimen);
+store::DAray SaveNew(Setup& setup, bool qimen, const std::function<void(CaseEditor&)>& fill) {
+  CaseEditor editor(setup.Context(), qimen);
   editor.show();
   fill(editor);
   Click(&editor, "SaveBtn");
@@ -47,9 +47,10 @@ struct Cases {
 };
 Cases SaveThree(Setup& setup) {
   Cases c;
-  c.plain = SaveNew(setup, false,
-                    [](TForm2& e) { FillIn(&e, QStringLiteral("第一例"), QStringLiteral("甲")); });
-  c.moving = SaveNew(setup, false, [](TForm2& e) {
+  c.plain = SaveNew(setup, false, [](CaseEditor& e) {
+    FillIn(&e, QStringLiteral("第一例"), QStringLiteral("甲"));
+  });
+  c.moving = SaveNew(setup, false, [](CaseEditor& e) {
     Click(&e, "CustomizeBtn");  // a time casting, then lines set by hand
     for (int line : {1, 2, 3, 4, 5, 6}) {
       if (e.chartState().is_moving(line) != (line == 2 || line == 5)) e.ToggleLine(line);
@@ -59,7 +60,7 @@ Cases SaveThree(Setup& setup) {
     Child<QComboBox>(&e, "GBox")->setCurrentIndex(3);
     FillIn(&e, QStringLiteral("第二例"), QStringLiteral("第一行\n\n第三行"));
   });
-  c.qimen = SaveNew(setup, true, [](TForm2& e) {
+  c.qimen = SaveNew(setup, true, [](CaseEditor& e) {
     e.RefreshFromTimeWindow();  // charts the plate of the moment
     FillIn(&e, QStringLiteral("第三例"), QStringLiteral("奇门"));
   });
@@ -80,7 +81,7 @@ class EditorEditTest : public QObject {
     const cases::EditorValues saved = cases::ValuesOfRecord(cases.moving);
     QCOMPARE(FlagsText(saved.moving), QStringLiteral("010010"));
 
-    TForm2 editor(setup.Context(), false);
+    CaseEditor editor(setup.Context(), false);
     QVERIFY(editor.LoadCase(cases.moving));
     editor.show();
     QVERIFY(editor.editMode());
@@ -138,7 +139,7 @@ class EditorEditTest : public QObject {
     Setup setup;
     const Cases cases = SaveThree(setup);
     const Files before = Read(setup);
-    TForm2 editor(setup.Context(), false);
+    CaseEditor editor(setup.Context(), false);
     QVERIFY(editor.LoadCase(cases.plain));
     editor.show();
     Child<QPlainTextEdit>(&editor, "Memo1")->appendPlainText(QStringLiteral("补一行"));
@@ -163,7 +164,7 @@ class EditorEditTest : public QObject {
     const Files before = Read(setup);
     const cases::EditorValues saved = cases::ValuesOfRecord(cases.qimen);
     QVERIFY(saved.qimen);
-    TForm2 editor(setup.Context(), true);
+    CaseEditor editor(setup.Context(), true);
     QVERIFY(editor.LoadCase(cases.qimen));
     editor.show();
     QVERIFY(editor.qimenMode());
@@ -190,13 +191,13 @@ class EditorEditTest : public QObject {
     QVERIFY(setup.Store().DeleteCase(cases.plain));  // every later case moves down
     const Files before = Read(setup);
     MessageBoxes boxes;
-    QVERIFY(!TForm2::EditCase(setup.Context(), cases.moving, nullptr));
+    QVERIFY(!CaseEditor::EditCase(setup.Context(), cases.moving, nullptr));
     QTRY_COMPARE(boxes.boxes().size(), 1);
     QCOMPARE(boxes.boxes()[0].title, QStringLiteral("信息框"));
     QCOMPARE(boxes.boxes()[0].text, Qs(cases::CaseGoneMessage()));
     QCOMPARE(setup.handed().back(), QByteArrayLiteral("EDIT"));  // the tree reloads
-    QVERIFY(
-        !TForm2::EditCase(setup.Context(), cases.plain, nullptr));  // another case lies there now
+    QVERIFY(!CaseEditor::EditCase(setup.Context(), cases.plain,
+                                  nullptr));  // another case lies there now
     const Files after = Read(setup);
     QCOMPARE(after.index, before.index);
     QCOMPARE(after.content, before.content);
@@ -207,7 +208,7 @@ class EditorEditTest : public QObject {
   void refusesToSaveOverAChangedStore() {
     Setup setup;
     const Cases cases = SaveThree(setup);
-    TForm2 editor(setup.Context(), false);
+    CaseEditor editor(setup.Context(), false);
     QVERIFY(editor.LoadCase(cases.moving));
     editor.show();
     QVERIFY(setup.Store().DeleteCase(cases.plain));
@@ -231,7 +232,7 @@ class EditorEditTest : public QObject {
     std::vector<std::string> list = kelvari::refdata::BuiltInCategories();
     list.push_back(Gbk(QStringLiteral("风水")));
     kelvari::refdata::WriteCategories(setup.dir(), list);
-    const store::DAray stored = SaveNew(setup, false, [](TForm2& e) {
+    const store::DAray stored = SaveNew(setup, false, [](CaseEditor& e) {
       Child<QComboBox>(&e, "CBox")->setCurrentIndex(10);
       FillIn(&e, QStringLiteral("看宅"), QStringLiteral("内容"));
     });
@@ -239,7 +240,7 @@ class EditorEditTest : public QObject {
     kelvari::refdata::WriteCategories(setup.dir(), kelvari::refdata::BuiltInCategories());
     const Files before = Read(setup);
 
-    TForm2 editor(setup.Context(), false);
+    CaseEditor editor(setup.Context(), false);
     QVERIFY(editor.LoadCase(stored));
     editor.show();
     QCOMPARE(Child<QComboBox>(&editor, "CBox")->currentText(), QStringLiteral("风水"));

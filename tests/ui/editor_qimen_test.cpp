@@ -12,35 +12,31 @@
 #include "qimen/patterns.h"
 #include "qimen/plate.h"
 #include "qimen/ui/pattern_choice.h"
+#include "qimen/ui/qimen_panel.h"
 #include "refdata/hints.h"
 #include "refdata/keyed_text.h"
 #include "refdata/ui/palace_notes_window.h"
 #include "widgets/chart_widgets.h"
-#include "widgets/msg_dlg.h"
-#include "widgets/qimen_panel.h"
+#include "widgets/information_box.h"
 
 using namespace editor_test;
 namespace store = kelvari::store;
 namespace qimen = kelvari::qimen;
-using kelvari::widgets::QimenPanel;
+using kelvari::qimen::ui::QimenPanel;
 
 namespace {
 
 // Confirms the time window when it comes up, after `change` (if any).
-void ConfirmTimeWindow(std::function<void(TFDate*)> change = nullptr) {
-  WhenModal<TFDate>([change](TFDate* date) {
+void ConfirmTimeWindow(std::function<void(TimeWindow*)> change = nullptr) {
+  WhenModal<TimeWindow>([change](TimeWindow* date) {
     if (change) change(date);
     date->accept();
   });
 }
 
-TFMsgDlg* InformationBox() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (qstrcmp(w->metaObject()->className(), "TFMsgDlg") == 0 && w->isVisible()) {
-      return static_cast<TFMsgDlg*>(w);
-    }
-  }
-  return nullptr;
+InformationBox* VisibleInformationBox() {
+  InformationBox* box = InformationBox::FindShared();
+  return box != nullptr && box->isVisible() ? box : nullptr;
 }
 
 // The nine palaces' texts as the panel shows them, and as the chart gives them.
@@ -74,7 +70,7 @@ QStringList ChartCells(const qimen::QimenChart& chart) {
   return out;
 }
 // Closes the information box as the user would; it is gone before the next command.
-void CloseBox(TFMsgDlg* box) {
+void CloseBox(InformationBox* box) {
   box->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -93,7 +89,7 @@ class EditorQimenTest : public QObject {
  private slots:
   void newQimenCaseFromTheTimeWindow() {
     Setup setup;
-    TForm2 editor(setup.Context(), true);
+    CaseEditor editor(setup.Context(), true);
     editor.show();
     QVERIFY(editor.qimenMode());
     QCOMPARE(LabelText(&editor, "KindLbl1") + LabelText(&editor, "KindLbl2"),
@@ -119,7 +115,7 @@ class EditorQimenTest : public QObject {
 
     // The time window's moment, with its ju, charts the plate.
     int opened_at_hour = -1;
-    ConfirmTimeWindow([&opened_at_hour](TFDate* date) {
+    ConfirmTimeWindow([&opened_at_hour](TimeWindow* date) {
       opened_at_hour = date->ca()->hour();
       date->RefreshTimeTexts(9);
     });
@@ -179,9 +175,9 @@ class EditorQimenTest : public QObject {
     QFETCH(QString, ju);
     QFETCH(QString, lunar);
     Setup setup;
-    TForm2 editor(setup.Context(), true);
+    CaseEditor editor(setup.Context(), true);
     editor.show();
-    ConfirmTimeWindow([day](TFDate* date) {
+    ConfirmTimeWindow([day](TimeWindow* date) {
       QVERIFY(date->ca()->setCalendarDate(day));
       ChooseHour(date, 3);
     });
@@ -208,7 +204,7 @@ class EditorQimenTest : public QObject {
   // chart's inputs; a choice there charts the moment again.
   void theChoosersShowTheChartsInputs() {
     Setup setup;
-    TForm2 editor(setup.Context(), true);
+    CaseEditor editor(setup.Context(), true);
     editor.show();
     auto* decade = Child<QComboBox>(&editor, "CB2");
     auto* target = Child<QComboBox>(&editor, "CB3");
@@ -224,7 +220,7 @@ class EditorQimenTest : public QObject {
       QVERIFY(!cb->isEnabled());
       QVERIFY(cb->isVisibleTo(&editor));
     }
-    ConfirmTimeWindow([](TFDate* date) {
+    ConfirmTimeWindow([](TimeWindow* date) {
       QVERIFY(date->ca()->setCalendarDate(QDate(2026, 12, 22)));
       ChooseHour(date, 3);  // 戊寅时 of the 甲戌 decade; 戊 lies in palace 7 under 阴七局
     });
@@ -253,7 +249,7 @@ class EditorQimenTest : public QObject {
   // editor's moment under that ju, and that ju is stored.
   void theJuBoxChartsAgain() {
     Setup setup;
-    TForm2 editor(setup.Context(), true);
+    CaseEditor editor(setup.Context(), true);
     editor.show();
     auto* ju = Child<QComboBox>(&editor, "CB");
     ju->setCurrentIndex(10);  // 阴二局
@@ -272,7 +268,7 @@ class EditorQimenTest : public QObject {
   // commands look up the pairing texts and ask for the palace notes.
   void patternAndPalaceCommands() {
     Setup setup;
-    TForm2 editor(setup.Context(), true);
+    CaseEditor editor(setup.Context(), true);
     editor.show();
     ConfirmTimeWindow();
     Click(&editor, "TimeBtn");
@@ -288,7 +284,7 @@ class EditorQimenTest : public QObject {
     auto block = kelvari::refdata::PatternTextBlock(setup.dir(), Gbk(item->text()), auspicious);
     QVERIFY(block);  // the shipped pattern texts know every name
     item->trigger();
-    TFMsgDlg* box = InformationBox();
+    InformationBox* box = VisibleInformationBox();
     QVERIFY(box != nullptr);
     QVERIFY2(box->text().startsWith(Qs(block->front())), qPrintable(box->text()));
 
@@ -298,16 +294,16 @@ class EditorQimenTest : public QObject {
                                            {Gbk(QStringLiteral("两干相会"))}));
     CloseBox(box);
     panel->RunStemInteraction(3);
-    box = InformationBox();
+    box = VisibleInformationBox();
     QVERIFY(box != nullptr);
     QVERIFY2(box->text().startsWith(Qs(cell.heaven_stem) + QStringLiteral(" + ") +
                                     Qs(cell.earth_stem) + QStringLiteral(": \n两干相会")),
              qPrintable(box->text()));
     CloseBox(box);
     panel->RunStemInteraction(5);  // the centre does nothing
-    QVERIFY(InformationBox() == nullptr);
+    QVERIFY(VisibleInformationBox() == nullptr);
 
-    auto* notes = new TFGongGua(setup.dir(), nullptr);
+    auto* notes = new PalaceNotesWindow(setup.dir(), nullptr);
     panel->RunPalaceNotes(1);
     QVERIFY(notes->isVisible());
     QCOMPARE(notes->windowTitle(), QStringLiteral("坎宫属水"));
@@ -329,7 +325,7 @@ class EditorQimenTest : public QObject {
   void anUnreadablePairFileEndsThePalaceCommandInTheErrorBox() {
     QFETCH(QString, item);
     Setup setup;
-    TForm2 editor(setup.Context(), true);
+    CaseEditor editor(setup.Context(), true);
     editor.show();
     ConfirmTimeWindow();
     Click(&editor, "TimeBtn");
@@ -344,16 +340,16 @@ class EditorQimenTest : public QObject {
              qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("QiMen.DAT")), qPrintable(text));
     QVERIFY(editor.isVisible());
-    QVERIFY(InformationBox() == nullptr);
+    QVERIFY(VisibleInformationBox() == nullptr);
   }
 
   // "查找格局" searches from the time window's day and leaves the editor at
   // the moment found, charted; the time window is back on today.
   void searchesForAPattern() {
     Setup setup;
-    TForm2 editor(setup.Context(), true);
+    CaseEditor editor(setup.Context(), true);
     editor.show();
-    WhenModal<TFFindGEJU>([](TFFindGEJU* d) {
+    WhenModal<PatternChoiceDialog>([](PatternChoiceDialog* d) {
       QVERIFY(d->SetTicked(Gbk(QStringLiteral("伏吟")), true));
       QVERIFY(d->SetTicked(Gbk(QStringLiteral("五不遇时")), true));
       Child<QPushButton>(d, "BitBtn1")->click();
@@ -413,17 +409,17 @@ class EditorQimenTest : public QObject {
       break;
     }
     QVERIFY(term);
-    TForm2 editor(setup.Context(), true);
+    CaseEditor editor(setup.Context(), true);
     editor.show();
     const QDate day(term->year, term->month, term->day);
-    ConfirmTimeWindow([day](TFDate* date) {
+    ConfirmTimeWindow([day](TimeWindow* date) {
       QVERIFY(date->ca()->setCalendarDate(day));
       date->ca()->setHour(0);
       date->ca()->setMin(0);
       date->RefreshTimeTexts(0);
     });
     Click(&editor, "TimeBtn");
-    WhenModal<TFFindGEJU>([names](TFFindGEJU* d) {
+    WhenModal<PatternChoiceDialog>([names](PatternChoiceDialog* d) {
       for (const std::string& n : names) QVERIFY2(d->SetTicked(n, true), qPrintable(Qs(n)));
       Child<QPushButton>(d, "BitBtn1")->click();
     });
@@ -457,16 +453,16 @@ class EditorQimenTest : public QObject {
   // left.
   void searchesFromBeforeTheTermTable() {
     Setup setup;
-    TForm2 editor(setup.Context(), true);
+    CaseEditor editor(setup.Context(), true);
     editor.show();
     ConfirmTimeWindow(
-        [](TFDate* date) { QVERIFY(date->ca()->setCalendarDate(QDate(1913, 6, 1))); });
+        [](TimeWindow* date) { QVERIFY(date->ca()->setCalendarDate(QDate(1913, 6, 1))); });
     Click(&editor, "TimeBtn");
     QVERIFY(Child<QLineEdit>(&editor, "EditTime1")
                 ->text()
                 .startsWith(QStringLiteral(" 1913年, 6月, 1日")));
     QVERIFY(setup.date()->ca()->setCalendarDate(QDate(2024, 3, 20)));  // left elsewhere
-    WhenModal<TFFindGEJU>([](TFFindGEJU* d) {
+    WhenModal<PatternChoiceDialog>([](PatternChoiceDialog* d) {
       QVERIFY(d->SetTicked(Gbk(QStringLiteral("伏吟")), true));
       Child<QPushButton>(d, "BitBtn1")->click();
     });
@@ -483,7 +479,7 @@ class EditorQimenTest : public QObject {
   // The plate's labels carry the hover hints of their captions.
   void showsHoverHintsOnThePlate() {
     Setup setup;
-    TForm2 editor(setup.Context(), true);
+    CaseEditor editor(setup.Context(), true);
     editor.show();
     ConfirmTimeWindow();
     Click(&editor, "TimeBtn");
@@ -519,13 +515,13 @@ class EditorQimenTest : public QObject {
   // and the spirits follow the new day.
   void newMomentKeepsTheHexagram() {
     Setup setup;
-    TForm2 editor(setup.Context(), false);
+    CaseEditor editor(setup.Context(), false);
     editor.show();
     editor.ToggleLine(3);
     const auto before = editor.chartState();
     QCOMPARE(LabelText(&editor, "Label14"), QStringLiteral("勾陈"));  // a 戊 day
     ConfirmTimeWindow(
-        [](TFDate* date) { QVERIFY(date->ca()->setCalendarDate(QDate(2024, 3, 16))); });
+        [](TimeWindow* date) { QVERIFY(date->ca()->setCalendarDate(QDate(2024, 3, 16))); });
     Click(&editor, "TimeBtn");
     QVERIFY(Child<QLineEdit>(&editor, "EditTime1")
                 ->text()
@@ -535,7 +531,7 @@ class EditorQimenTest : public QObject {
     QCOMPARE(LabelText(&editor, "Label14"), QStringLiteral("腾蛇"));  // a 己 day
 
     // A cancelled time window changes nothing.
-    WhenModal<TFDate>([](TFDate* date) {
+    WhenModal<TimeWindow>([](TimeWindow* date) {
       date->ca()->setCalendarDate(QDate(2024, 3, 20));
       date->reject();
     });

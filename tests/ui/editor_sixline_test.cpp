@@ -27,7 +27,7 @@
 #include "sixline/ui/rule_casting.h"
 #include "sixline/ui/two_number_casting.h"
 #include "widgets/chart_widgets.h"
-#include "widgets/msg_dlg.h"
+#include "widgets/information_box.h"
 
 using namespace editor_test;
 namespace sixline = kelvari::sixline;
@@ -62,7 +62,7 @@ std::array<std::string, 6> StoredRows(const store::DAray& record, bool tradition
 
 // The six throws of the computer's coins, each started by a click and
 // stopped by a second click while the coins spin.
-void ThrowSixCoins(TFYaoForm* dlg) {
+void ThrowSixCoins(ComputerCoinsDialog* dlg) {
   auto* button = Child<QPushButton>(dlg, "BitBtn1");
   for (int k = 1; k <= 6; ++k) {
     QTimer::singleShot(30, dlg, [button] { QTest::mouseClick(button, Qt::LeftButton); });
@@ -81,7 +81,7 @@ class EditorSixLineTest : public QObject {
     std::vector<std::string> categories_saved = kelvari::refdata::BuiltInCategories();
     categories_saved.push_back(Gbk(QStringLiteral("风水")));
     kelvari::refdata::WriteCategories(setup.dir(), categories_saved);
-    TForm2 editor(setup.Context(), false);
+    CaseEditor editor(setup.Context(), false);
     QCOMPARE(editor.windowTitle(), QStringLiteral("撰写卦例"));
     QVERIFY(!editor.editMode());
     QVERIFY(!editor.qimenMode());
@@ -142,9 +142,9 @@ class EditorSixLineTest : public QObject {
   void startsInTheConfiguredStyle() {
     QFETCH(bool, gu_shi);
     Setup setup;
-    TForm2::Context c = setup.Context();
+    CaseEditor::Context c = setup.Context();
     c.display->gu_shi = gu_shi;
-    TForm2 editor(c, false);
+    CaseEditor editor(c, false);
     QCOMPARE(editor.traditionalStyle(), gu_shi);
     QCOMPARE(Child<QWidget>(&editor, "GuPanel")->isVisibleTo(&editor), gu_shi);
     QCOMPARE(Child<QWidget>(&editor, "XinPanel")->isVisibleTo(&editor), !gu_shi);
@@ -167,17 +167,17 @@ class EditorSixLineTest : public QObject {
   void castsAndSaves() {
     QFETCH(QString, method);
     Setup setup;
-    TForm2 editor(setup.Context(), false);
+    CaseEditor editor(setup.Context(), false);
     editor.show();
     const std::string lunar = Gbk(Child<QLineEdit>(&editor, "EditTime2")->text());
-    TRavoCal* ca = setup.date()->ca();
+    MonthCalendar* ca = setup.date()->ca();
 
     // What the casting must give, from the casting cores on the same inputs.
     sixline::GuaChartState expected = editor.chartState();
     if (method == "computer") {
       std::string code;
       sixline::MovingFlags flags{};
-      WhenModal<TFYaoForm>([&](TFYaoForm* dlg) {
+      WhenModal<ComputerCoinsDialog>([&](ComputerCoinsDialog* dlg) {
         ThrowSixCoins(dlg);
         code = dlg->yaoCode();
         flags = dlg->movingFlags();
@@ -187,7 +187,7 @@ class EditorSixLineTest : public QObject {
       QVERIFY(sixline::CodeGua(expected, code, flags));
     } else if (method == "hand") {
       const std::array<int, 6> choices = {2, 0, 3, 1, 0, 2};
-      WhenModal<TFHandGua>([&](TFHandGua* dlg) {
+      WhenModal<HandCoinsDialog>([&](HandCoinsDialog* dlg) {
         for (int k = 1; k <= 6; ++k) {
           Child<QRadioButton>(
               dlg, qPrintable(QStringLiteral("RadioGroup%1_%2").arg(k).arg(choices[k - 1])))
@@ -202,7 +202,7 @@ class EditorSixLineTest : public QObject {
       Click(&editor, "CustomizeBtn");
       QVERIFY(sixline::TimeGua(expected, lunar, ca->lMonth(), ca->lDay()));
     } else if (method == "add") {
-      WhenModal<TFXingShiDlg>([](TFXingShiDlg* dlg) {
+      WhenModal<AddNumberCastingDialog>([](AddNumberCastingDialog* dlg) {
         Child<QLineEdit>(dlg, "Edit1")->setText(QStringLiteral("5"));
         Child<QPushButton>(dlg, "BitBtn1")->click();
       });
@@ -211,7 +211,7 @@ class EditorSixLineTest : public QObject {
       QVERIFY(sixline::TimeGua(expected, lunar, ca->lMonth(), ca->lDay()));
       QVERIFY(!editor.chartState().use_extra_number());  // for this one casting only
     } else if (method == "two") {
-      WhenModal<TFDblDlg>([](TFDblDlg* dlg) {
+      WhenModal<TwoNumberCastingDialog>([](TwoNumberCastingDialog* dlg) {
         Child<QLineEdit>(dlg, "Edit1")->setText(QStringLiteral("8"));
         Child<QLineEdit>(dlg, "Edit2")->setText(QStringLiteral("16"));
         Child<QPushButton>(dlg, "BitBtn1")->click();
@@ -221,7 +221,7 @@ class EditorSixLineTest : public QObject {
       QVERIFY(editor.chartState().is_moving(6));
       expected = editor.chartState();
     } else if (method == "custom") {
-      WhenModal<TFGuaRan>([](TFGuaRan* dlg) {
+      WhenModal<RuleCastingDialog>([](RuleCastingDialog* dlg) {
         Child<QComboBox>(dlg, "B2")->setCurrentIndex(1);   // the lunar month above
         Child<QComboBox>(dlg, "bb3")->setCurrentIndex(2);  // the Gregorian day below
         Child<QComboBox>(dlg, "DBox")->setCurrentIndex(2);
@@ -239,7 +239,7 @@ class EditorSixLineTest : public QObject {
       QVERIFY(std::filesystem::exists(setup.dir() / "DingYi.DAT"));
     } else if (method == "name") {
       const int row = 57;
-      WhenModal<TFGua>([row](TFGua* dlg) {
+      WhenModal<ChooseHexagramDialog>([row](ChooseHexagramDialog* dlg) {
         QVERIFY(dlg->grid()->SelectGuaRow(row));
         QCOMPARE(dlg->windowTitle(), QStringLiteral("手选卦名"));
         Child<QPushButton>(dlg, "BitBtn1")->click();
@@ -290,7 +290,7 @@ class EditorSixLineTest : public QObject {
   // "设置之卦" follow the moving lines.
   void togglesLines() {
     Setup setup;
-    TForm2 editor(setup.Context(), false);
+    CaseEditor editor(setup.Context(), false);
     editor.show();
     auto checks = [&editor] {
       QString s;
@@ -338,7 +338,7 @@ class EditorSixLineTest : public QObject {
   // by the modern panel only.
   void switchesStylesAndModes() {
     Setup setup;
-    TForm2 editor(setup.Context(), false);
+    CaseEditor editor(setup.Context(), false);
     editor.show();
     // 天风姤 (row 57... any hexagram whose palace misses a relative) has a hidden line.
     std::optional<int> with_hidden;
@@ -350,7 +350,7 @@ class EditorSixLineTest : public QObject {
       }
     }
     QVERIFY(with_hidden);
-    WhenModal<TFGua>([&](TFGua* dlg) {
+    WhenModal<ChooseHexagramDialog>([&](ChooseHexagramDialog* dlg) {
       dlg->grid()->SelectGuaRow(*with_hidden);
       dlg->accept();
     });
@@ -434,7 +434,7 @@ class EditorSixLineTest : public QObject {
     QFETCH(QString, text);
     QFETCH(bool, saved);
     Setup setup;
-    TForm2 editor(setup.Context(), false);
+    CaseEditor editor(setup.Context(), false);
     editor.show();
     Child<QLineEdit>(&editor, "Edit3")->setText(subject);
     if (!text.isEmpty()) Child<QPlainTextEdit>(&editor, "Memo1")->insertPlainText(text);
@@ -476,7 +476,7 @@ class EditorSixLineTest : public QObject {
     QFETCH(QString, field);
     QFETCH(QString, caption);
     Setup setup;
-    TForm2 editor(setup.Context(), false);
+    CaseEditor editor(setup.Context(), false);
     editor.show();
     FillIn(&editor, QStringLiteral("主题"), QStringLiteral("内容"));
     const QString emoji = QString::fromUcs4(U"\U0001F600");
@@ -498,7 +498,7 @@ class EditorSixLineTest : public QObject {
   // Once the text that was refused is mended, the case saves.
   void savesOnceARefusedTextIsMended() {
     Setup setup;
-    TForm2 editor(setup.Context(), false);
+    CaseEditor editor(setup.Context(), false);
     editor.show();
     FillIn(&editor, QStringLiteral("主题"), QStringLiteral("内容"));
     auto* asker = Child<QLineEdit>(&editor, "Edit1");
@@ -520,7 +520,7 @@ class EditorSixLineTest : public QObject {
   // A text longer than its field is cut at a character boundary.
   void cutsLongTextsToTheirFields() {
     Setup setup;
-    TForm2 editor(setup.Context(), false);
+    CaseEditor editor(setup.Context(), false);
     editor.show();
     const QString subject = QStringLiteral("a") + QString(200, QChar(0x5366));  // a + 200 x 卦
     FillIn(&editor, subject, QStringLiteral("内容"));
@@ -540,9 +540,9 @@ class EditorSixLineTest : public QObject {
     Setup setup;
     for (bool confirm : {true, false}) {
       {
-        TForm2 earlier(setup.Context(), false);
+        CaseEditor earlier(setup.Context(), false);
         earlier.show();
-        WhenModal<TFDate>([confirm](TFDate* date) {
+        WhenModal<TimeWindow>([confirm](TimeWindow* date) {
           QVERIFY(date->ca()->setCalendarDate(QDate(2024, 3, 20)));
           ChooseHour(date, 3);
           if (confirm) {
@@ -556,7 +556,7 @@ class EditorSixLineTest : public QObject {
                  confirm);
         earlier.done(QDialog::Rejected);
       }
-      TForm2 editor(setup.Context(), false);
+      CaseEditor editor(setup.Context(), false);
       QCOMPARE(Child<QLineEdit>(&editor, "EditTime1")->text(),
                QStringLiteral(" 2024年, 3月, 15日, 10时"));
       QVERIFY2(Child<QLineEdit>(&editor, "EditTime2")->text().contains(QStringLiteral("丁巳时")),
@@ -577,9 +577,9 @@ class EditorSixLineTest : public QObject {
   // 巳 hour gives (1 + 4 + 1) mod 8 = 6 (坎) over 12 mod 8 = 4 (震), line 6.
   void castsOnALeapMonthDay() {
     Setup setup;
-    TForm2 editor(setup.Context(), false);
+    CaseEditor editor(setup.Context(), false);
     editor.show();
-    WhenModal<TFDate>([](TFDate* date) {
+    WhenModal<TimeWindow>([](TimeWindow* date) {
       QVERIFY(date->ca()->setCalendarDate(QDate(2020, 5, 23)));
       ChooseHour(date, 9);
       date->accept();
@@ -592,7 +592,7 @@ class EditorSixLineTest : public QObject {
     QCOMPARE(FlagsText(editor.chartState().moving()), QStringLiteral("100000"));
     QCOMPARE(LabelText(&editor, "Gualbl"), QStringLiteral("水雷屯"));
     // Adding 2: upper 8 (坤), total 14: lower 6 (坎), line 2.
-    WhenModal<TFXingShiDlg>([](TFXingShiDlg* dlg) {
+    WhenModal<AddNumberCastingDialog>([](AddNumberCastingDialog* dlg) {
       Child<QLineEdit>(dlg, "Edit1")->setText(QStringLiteral("2"));
       Child<QPushButton>(dlg, "BitBtn1")->click();
     });
@@ -606,7 +606,7 @@ class EditorSixLineTest : public QObject {
   // empty one, and a prompt stored by an older version shows as the prompt.
   void promptsAreNeverStored() {
     Setup setup;
-    TForm2 editor(setup.Context(), false);
+    CaseEditor editor(setup.Context(), false);
     editor.show();
     FillIn(&editor, QStringLiteral("   "), QStringLiteral("内容"));
     {
@@ -629,7 +629,7 @@ class EditorSixLineTest : public QObject {
   // keeps 127 characters and says so; the box's tooltip names the limit.
   void theSubjectShowsItsLimitWhileTyping() {
     Setup setup;
-    TForm2 editor(setup.Context(), false);
+    CaseEditor editor(setup.Context(), false);
     editor.show();
     QApplication::setActiveWindow(&editor);
     auto* subject = Child<QLineEdit>(&editor, "Edit3");
@@ -672,7 +672,7 @@ class EditorSixLineTest : public QObject {
     QFETCH(int, answer);
     QFETCH(bool, closed);
     Setup setup;
-    TForm2 editor(setup.Context(), false);
+    CaseEditor editor(setup.Context(), false);
     editor.show();
     QVERIFY(!editor.hasUnsavedChanges());
     if (change == QLatin1String("text"))
@@ -711,7 +711,7 @@ class EditorSixLineTest : public QObject {
   // the border and takes it from the other two.
   void marksTheBoxTypedIn() {
     Setup setup;
-    TForm2 editor(setup.Context(), false);
+    CaseEditor editor(setup.Context(), false);
     editor.show();
     QApplication::setActiveWindow(&editor);
     auto* e1 = Child<QLineEdit>(&editor, "Edit1");
@@ -740,14 +740,14 @@ class EditorSixLineTest : public QObject {
     QVERIFY(added);
     kelvari::refdata::SaveNoteText(setup.dir(), added->number,
                                    {Gbk(QStringLiteral("乾为天，为圜"))});
-    TForm2 editor(setup.Context(), false);
+    CaseEditor editor(setup.Context(), false);
     QMenu* menu = Child<QMenu>(&editor, "PopupMenu2");
     QCOMPARE(menu->actions().size(), 1);
     QCOMPARE(menu->actions()[0]->text(), QStringLiteral("八卦类象"));
     menu->actions()[0]->trigger();
-    TFMsgDlg1* note = nullptr;
+    NoteWindow* note = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (auto* n = qobject_cast<TFMsgDlg1*>(w); n && n->isVisible()) note = n;
+      if (auto* n = qobject_cast<NoteWindow*>(w); n && n->isVisible()) note = n;
     }
     QVERIFY(note != nullptr);
     QCOMPARE(note->windowTitle(), QStringLiteral("八卦类象"));
@@ -759,7 +759,7 @@ class EditorSixLineTest : public QObject {
   // Resting on a chart label shows the reference text of its caption.
   void showsHoverHints() {
     Setup setup;
-    TForm2 editor(setup.Context(), false);
+    CaseEditor editor(setup.Context(), false);
     editor.show();
     const struct {
       const char* label;
@@ -788,24 +788,24 @@ class EditorSixLineTest : public QObject {
   void opensTheReferenceWindows() {
     Setup setup;
     QWidget owner;  // the main window that owns the palace notes window
-    auto* notes = new TFGongGua(setup.dir(), &owner);
+    auto* notes = new PalaceNotesWindow(setup.dir(), &owner);
     {
-      TForm2 editor(setup.Context(), false);
+      CaseEditor editor(setup.Context(), false);
       editor.show();
       editor.ToggleLine(1);
       QTest::mouseClick(Child<QLabel>(&editor, "Gualbl"), Qt::LeftButton);
-      TFGuaCi* first = TFGuaCi::FindOpen();
+      HexagramTextWindow* first = HexagramTextWindow::FindOpen();
       QVERIFY(first != nullptr);
       QCOMPARE(first->name(), QStringLiteral("乾为天"));
       QVERIFY(!first->text().isEmpty());  // the shipped hexagram texts
-      QPointer<TFGuaCi> guard(first);
+      QPointer<HexagramTextWindow> guard(first);
       QTest::mouseClick(Child<QLabel>(&editor, "BianGualbl"), Qt::LeftButton);
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       QVERIFY(guard.isNull());  // the open one was closed
-      QCOMPARE(TFGuaCi::FindOpen()->name(), Qs(editor.chart().changed->name));
+      QCOMPARE(HexagramTextWindow::FindOpen()->name(), Qs(editor.chart().changed->name));
       editor.SwitchStyle();
       QTest::mouseClick(Child<QLabel>(&editor, "GuaHead1"), Qt::LeftButton);
-      QCOMPARE(TFGuaCi::FindOpen()->name(), QStringLiteral("乾为天"));
+      QCOMPARE(HexagramTextWindow::FindOpen()->name(), QStringLiteral("乾为天"));
 
       Child<QPushButton>(&editor, "PalaceBtn")->click();
       QVERIFY(notes->isVisible());
@@ -815,7 +815,7 @@ class EditorSixLineTest : public QObject {
       QCOMPARE(notes->parentWidget(), &owner);
       QVERIFY(notes->isVisible());
     }
-    QCOMPARE(TFGongGua::FindInstance(), notes);
+    QCOMPARE(PalaceNotesWindow::FindInstance(), notes);
   }
 
   // The main window gives the editor its hand-over: a case saved from its
@@ -823,12 +823,12 @@ class EditorSixLineTest : public QObject {
   // its "编辑卦例".
   void handsTheCaseToTheMainWindow() {
     Setup setup;
-    TForm1 main_window(setup.dir());
+    MainWindow main_window(setup.dir());
     QCOMPARE(Children(main_window.tree()->sixLineRoot()), 0);
     auto save_in_open_editor = [](const QString& subject) {
       QTimer::singleShot(0, [subject] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
-          if (auto* e = qobject_cast<TForm2*>(w); e && e->isVisible()) {
+          if (auto* e = qobject_cast<CaseEditor*>(w); e && e->isVisible()) {
             FillIn(e, subject, QStringLiteral("内容"));
             Click(e, "SaveBtn");
           }
@@ -836,7 +836,7 @@ class EditorSixLineTest : public QObject {
       });
     };
     save_in_open_editor(QStringLiteral("交给主窗口"));
-    main_window.command(TForm1::Command::kAddCase)->trigger();
+    main_window.command(MainWindow::Command::kAddCase)->trigger();
     QVERIFY(main_window.isVisible());  // woken
     QModelIndex root = main_window.tree()->sixLineRoot();
     QCOMPARE(Children(root), 1);  // the category
@@ -849,7 +849,7 @@ class EditorSixLineTest : public QObject {
 
     main_window.tree()->setCurrentIndex(Node(main_window.tree(), {0, 0, 0}));
     save_in_open_editor(QStringLiteral("改过的主题"));
-    main_window.command(TForm1::Command::kEditCase)->trigger();
+    main_window.command(MainWindow::Command::kEditCase)->trigger();
     QCOMPARE(Children(Node(main_window.tree(), {0, 0})), 1);
     leaf = main_window.tree()->RecordOf(Node(main_window.tree(), {0, 0, 0}));
     QVERIFY(leaf != nullptr);

@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "almanac/calendar_clock.h"
-#include "almanac/ui/date_window.h"
 #include "almanac/ui/month_calendar.h"
+#include "almanac/ui/time_window.h"
 #include "base/program_dir.h"
 #include "base/ui/qt_text.h"
 #include "editor/case_editor.h"
@@ -113,15 +113,15 @@ class Setup {
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
     dir_ = std::filesystem::path(home_.path().toStdString());
     kelvari::SeedProgramDir(dir_);
-    date_ = std::make_unique<TFDate>(dir_, nullptr, [this] { return now_; });
+    date_ = std::make_unique<TimeWindow>(dir_, nullptr, [this] { return now_; });
   }
 
   const std::filesystem::path& dir() const { return dir_; }
-  TFDate* date() const { return date_.get(); }
+  TimeWindow* date() const { return date_.get(); }
   const std::vector<QByteArray>& handed() const { return handed_; }
 
-  TForm2::Context Context() {
-    TForm2::Context c;
+  CaseEditor::Context Context() {
+    CaseEditor::Context c;
     c.program_dir = dir_;
     c.display = kelvari::refdata::DisplaySettings{};
     c.date = date_.get();
@@ -142,7 +142,7 @@ class Setup {
   QTemporaryDir config_;
   std::filesystem::path dir_;
   kelvari::almanac::LocalTime now_{{2024, 3, 15}, 10, 30};
-  std::unique_ptr<TFDate> date_;
+  std::unique_ptr<TimeWindow> date_;
   std::vector<QByteArray> handed_;
 };
 
@@ -157,7 +157,7 @@ inline QAction* MenuItem(QObject* editor, const char* menu, const char* item) {
 }
 
 // Chooses an item of the time window's hour menu, as a click on it does.
-inline void ChooseHour(TFDate* date, int tag) {
+inline void ChooseHour(TimeWindow* date, int tag) {
   for (QAction* a : Child<QMenu>(date, "PopMenu")->actions()) {
     if (!a->isSeparator() && a->data().toInt() == tag) {
       a->trigger();

@@ -27,7 +27,7 @@
 #include "qimen/ui/pattern_choice.h"
 #include "refdata/ui/note_menus.h"
 #include "store/case_store.h"
-#include "widgets/msg_dlg.h"
+#include "widgets/information_box.h"
 
 class ErrorBoxTest : public QObject {
   Q_OBJECT
@@ -97,11 +97,11 @@ class ErrorBoxTest : public QObject {
       r.gua_code = "11111114";
       kelvari::store::CaseStore(dir).AppendCaseText(kelvari::store::DAray(r), "text\r\n");
     }
-    TForm1 window(dir);
+    MainWindow window(dir);
     window.show();
     window.tree()->setCurrentIndex(Node(window.tree(), {0, 0, 0}));
     std::filesystem::create_directory(dir / "Vantel.JNL");
-    window.command(TForm1::Command::kDeleteCase)->trigger();
+    window.command(MainWindow::Command::kDeleteCase)->trigger();
     QTRY_COMPARE(boxes_.size(), size_t{2});  // the question, then the error
     QVERIFY2(boxes_[1].text.startsWith(
                  QStringLiteral("软件发生非法错误，请及时联系作者！\ncannot open ")),
@@ -121,7 +121,7 @@ class ErrorBoxTest : public QObject {
     QVERIFY(home.isValid());
     const std::filesystem::path dir = home.path().toStdString();
     std::filesystem::create_directory(dir / "GEDIM.DAT");
-    TFFindGEJU dialog(dir, nullptr);
+    PatternChoiceDialog dialog(dir, nullptr);
     dialog.show();
     dialog.findChild<QListWidget*>(QStringLiteral("CheckListBox1"))->setCurrentRow(0);
     dialog.findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click();  // "详细"
@@ -137,7 +137,7 @@ class ErrorBoxTest : public QObject {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
-    TFPrtView2 view(&printer);
+    SixLineReportForm view(&printer);
     QTimer::singleShot(0, [] {
       auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
       if (dialog == nullptr) return;
@@ -159,7 +159,7 @@ class ErrorBoxTest : public QObject {
     const std::filesystem::path dir = home.path().toStdString();
     qputenv("XDG_CONFIG_HOME", QByteArray((dir / "config").c_str()));
     std::ofstream(dir / "DAT") << "not a folder";
-    QPointer<TFMsgDlg1> note =
+    QPointer<NoteWindow> note =
         kelvari::refdata::OpenNoteWindow(dir, QStringLiteral("日记"), 1, nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(note.data()));
     note->setEditable(true);

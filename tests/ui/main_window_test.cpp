@@ -2,7 +2,10 @@
 // delete, find, statistics and the hand-over texts.
 #include "mainwin/main_window.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,6 +13,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -17,9 +21,12 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "base/encoding.h"
 #include "base/file_util.h"
@@ -29,10 +36,11 @@
 #include "mainwin/chart_find_dialog.h"
 #include "store/case_store.h"
 #include "store/exchange.h"
-#include "viewer/ui/big_text.h"
-#include "widgets/msg_dlg.h"
+#include "viewer/ui/text_viewer.h"
+#include "widgets/information_box.h"
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 using kelvari::encoding::Gbk;
 using kelvari::store::CaseIndexRecord;
 using kelvari::store::DAray;
@@ -116,7 +124,7 @@ class MainWindowTest : public QObject {
 
  private:
   fs::path dir_;
-  std::unique_ptr<TForm1> window_;
+  std::unique_ptr<MainWindow> window_;
 
   void MakeStore() {
     kelvari::store::CaseStore store(dir_);
@@ -134,7 +142,7 @@ class MainWindowTest : public QObject {
     dir_ = mkdtemp(tmpl);
     qputenv("XDG_CONFIG_HOME", QByteArray((dir_ / "config").c_str()));
     MakeStore();
-    window_ = std::make_unique<TForm1>(dir_);
+    window_ = std::make_unique<MainWindow>(dir_);
     window_->show();
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -175,8 +183,8 @@ class MainWindowTest : public QObject {
       }
       QCOMPARE(shown, m.entries);
     }
-    for (size_t c = 0; c < TForm1::kCommandCount; ++c) {
-      QAction* a = window_->command(static_cast<TForm1::Command>(c));
+    for (size_t c = 0; c < MainWindow::kCommandCount; ++c) {
+      QAction* a = window_->command(static_cast<MainWindow::Command>(c));
       QVERIFY2(a && in_menus.contains(a), qPrintable(QString::number(c)));
       QCOMPARE(a->objectName(), a->text());
     }
@@ -185,7 +193,7 @@ class MainWindowTest : public QObject {
       buttons << a->iconText();
     QCOMPARE(buttons, (QStringList{"增加卦例", "选项", "退出系统", "删除卦例", "拷贝卦例", "万年历",
                                    "编辑卦例", "关于"}));
-    QCOMPARE(window_->command(TForm1::Command::kCopyCase)->toolTip(),
+    QCOMPARE(window_->command(MainWindow::Command::kCopyCase)->toolTip(),
              QStringLiteral("拷贝卦例到剪贴版"));
   }
 
@@ -235,7 +243,7 @@ class MainWindowTest : public QObject {
     CaseTree* tree = window_->tree();
     tree->setCurrentIndex(Node(tree, {0, 1, 0}));  // 问财, the only 求财 case
     AnswerNextBox(QMessageBox::Ok);
-    window_->command(TForm1::Command::kDeleteCase)->trigger();
+    window_->command(MainWindow::Command::kDeleteCase)->trigger();
     QCOMPARE(Children(Node(tree, {0})), 1);
     // Every later case still shows its own text.
     tree->setCurrentIndex(Node(tree, {1, 0, 0}));
@@ -254,7 +262,7 @@ class MainWindowTest : public QObject {
     CaseTree* tree = window_->tree();
     tree->setCurrentIndex(Node(tree, {0, 0, 0}));  // 问婚一, before 问婚二
     AnswerNextBox(QMessageBox::Ok);
-    window_->command(TForm1::Command::kDeleteCase)->trigger();
+    window_->command(MainWindow::Command::kDeleteCase)->trigger();
     QCOMPARE(LeafText(tree->currentIndex()), QStringLiteral("问婚二"));
     const std::optional<size_t> position = tree->currentPosition();
     QVERIFY(position);
@@ -266,7 +274,7 @@ class MainWindowTest : public QObject {
 
     const fs::path file = dir_ / "sibling.tsd";
     AcceptNextFileDialog(file);
-    window_->command(TForm1::Command::kExport)->trigger();
+    window_->command(MainWindow::Command::kExport)->trigger();
     const fs::path other = dir_ / "other";
     fs::create_directories(other);
     kelvari::store::CaseStore imported(other);
@@ -276,11 +284,47 @@ class MainWindowTest : public QObject {
     QCOMPARE(imported.ReadRecord(0)->Decode().subject, Gbk("问婚二"));
   }
 
+  // Another program holds the store (a long import, a reader paused by a
+  // pager): the window keeps painting and says that it waits, and the delete
+  // goes through once the store is free.
+  void aDeleteWaitingForTheStoreKeepsTheWindowAlive() {
+    CaseTree* tree = window_->tree();
+    tree->setCurrentIndex(Node(tree, {0, 0, 0}));
+    const int fd = ::open((dir_ / "Vantel.LCK").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::flock(fd, LOCK_EX), 0);
+    std::atomic<bool> released{false};
+    auto release = [&] {
+      if (!released.exchange(true)) ::flock(fd, LOCK_UN);
+    };
+    // Whatever happens in the window thread, the store is free after a while.
+    std::thread guard([&] {
+      for (int i = 0; i < 300 && !released; ++i) std::this_thread::sleep_for(10ms);
+      release();
+    });
+    bool deleting = false;
+    bool saw_note_while_deleting = false;
+    QTimer::singleShot(600, [&] {
+      auto* note = window_->findChild<QLabel*>(QStringLiteral("StoreWaitNote"));
+      saw_note_while_deleting = deleting && note != nullptr && note->isVisible();
+      release();
+    });
+    AnswerNextBox(QMessageBox::Ok);
+    deleting = true;
+    window_->command(MainWindow::Command::kDeleteCase)->trigger();
+    deleting = false;
+    guard.join();
+    ::close(fd);
+    QVERIFY(saw_note_while_deleting);
+    QCOMPARE(window_->store().Count(), size_t(3));
+    QVERIFY(!window_->findChild<QLabel*>(QStringLiteral("StoreWaitNote")));
+  }
+
   void deleteAskedAndCancelledChangesNothing() {
     CaseTree* tree = window_->tree();
     tree->setCurrentIndex(Node(tree, {0, 0, 0}));
     AnswerNextBox(QMessageBox::Cancel);
-    window_->command(TForm1::Command::kDeleteCase)->trigger();
+    window_->command(MainWindow::Command::kDeleteCase)->trigger();
     QCOMPARE(window_->store().Count(), size_t(4));
     QCOMPARE(Children(Node(tree, {0, 0})), 2);
   }
@@ -301,7 +345,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(LeafText(bad_leaf), QStringLiteral("坏记录"));
     tree->setCurrentIndex(bad_leaf);
     AnswerNextBox(QMessageBox::Ok);
-    window_->command(TForm1::Command::kDeleteCase)->trigger();
+    window_->command(MainWindow::Command::kDeleteCase)->trigger();
     QCOMPARE(window_->store().Count(), size_t(4));
     QCOMPARE(Children(Node(tree, {0})), 2);
     tree->setCurrentIndex(Node(tree, {0, 0, 1}));
@@ -336,12 +380,9 @@ class MainWindowTest : public QObject {
   }
 
   void statisticsAppendToTheInformationBox() {
-    window_->command(TForm1::Command::kCountCases)->trigger();
-    window_->command(TForm1::Command::kCountCases)->trigger();
-    TFMsgDlg* box = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (qstrcmp(w->metaObject()->className(), "TFMsgDlg") == 0) box = static_cast<TFMsgDlg*>(w);
-    }
+    window_->command(MainWindow::Command::kCountCases)->trigger();
+    window_->command(MainWindow::Command::kCountCases)->trigger();
+    InformationBox* box = InformationBox::FindShared();
     QVERIFY(box);
     const QString text = box->text();
     QCOMPARE(text.count(QStringLiteral("卦例总数：4")), 2);
@@ -387,7 +428,7 @@ class MainWindowTest : public QObject {
     // A start value in the private profile ...
     kelvari::ReplaceFileAtomically(dir_ / "config" / "Kelvari" / "TESSLI",
                                    "[TForm1]\r\nTV_WIDTH=150\r\n");
-    window_ = std::make_unique<TForm1>(dir_);
+    window_ = std::make_unique<MainWindow>(dir_);
     window_->show();
     auto* splitter = window_->findChild<QSplitter*>(QStringLiteral("RxSplitter1"));
     QCOMPARE(splitter->sizes().value(0), 150);
@@ -404,7 +445,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(splitter->sizes().value(0), 230);
     window_->viewer()->SetColor(QColor(QStringLiteral("#fff8e0")));
     window_->close();
-    window_ = std::make_unique<TForm1>(dir_);
+    window_ = std::make_unique<MainWindow>(dir_);
     window_->show();
     splitter = window_->findChild<QSplitter*>(QStringLiteral("RxSplitter1"));
     QCOMPARE(splitter->sizes().value(0), 230);
@@ -414,7 +455,7 @@ class MainWindowTest : public QObject {
   void copyPutsTheRenderedCaseOnTheClipboard() {
     CaseTree* tree = window_->tree();
     tree->setCurrentIndex(Node(tree, {0, 0, 0}));
-    window_->command(TForm1::Command::kCopyCase)->trigger();
+    window_->command(MainWindow::Command::kCopyCase)->trigger();
     const QString text = QGuiApplication::clipboard()->text();
     QVERIFY(text.contains(QStringLiteral("乾为天")));
     QVERIFY(text.contains(QStringLiteral("问婚一")));
@@ -422,7 +463,7 @@ class MainWindowTest : public QObject {
     // With a category selected there is no case: nothing is copied.
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
     tree->setCurrentIndex(Node(tree, {0, 0}));
-    window_->command(TForm1::Command::kCopyCase)->trigger();
+    window_->command(MainWindow::Command::kCopyCase)->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
   }
 
@@ -431,15 +472,15 @@ class MainWindowTest : public QObject {
     tree->setCurrentIndex(Node(tree, {1, 0, 0}));  // the Qi Men case
     const fs::path file = dir_ / "out.TSD";
     AcceptNextFileDialog(file);
-    window_->command(TForm1::Command::kExport)->trigger();
+    window_->command(MainWindow::Command::kExport)->trigger();
     QVERIFY(fs::exists(file));
 
     const fs::path fresh = dir_ / "fresh";
     fs::create_directories(fresh);
-    TForm1 other(fresh);
+    MainWindow other(fresh);
     other.show();
     AcceptNextFileDialog(file);
-    other.command(TForm1::Command::kImport)->trigger();
+    other.command(MainWindow::Command::kImport)->trigger();
     // The case arrives under its kind and category, selected, with its text.
     QModelIndex leaf = other.tree()->currentIndex();
     QCOMPARE(LeafText(leaf), QStringLiteral("奇门婚"));
@@ -466,12 +507,12 @@ class MainWindowTest : public QObject {
     };
     choose_file();
     QTimer::singleShot(100, [] { AnswerNextBox(QMessageBox::Cancel); });
-    window_->command(TForm1::Command::kSaveAs)->trigger();
+    window_->command(MainWindow::Command::kSaveAs)->trigger();
     QCOMPARE(*kelvari::ReadFileIfExists(file), std::string("old"));
 
     choose_file();
     QTimer::singleShot(100, [] { AnswerNextBox(QMessageBox::Ok); });
-    window_->command(TForm1::Command::kSaveAs)->trigger();
+    window_->command(MainWindow::Command::kSaveAs)->trigger();
     const std::string saved = *kelvari::ReadFileIfExists(file);
     QVERIFY(saved.find(Gbk("奇门的断语")) != std::string::npos);
     QVERIFY(saved.find(Gbk("值符")) != std::string::npos);  // the Qi Men layout
@@ -483,7 +524,7 @@ class MainWindowTest : public QObject {
     auto close_editor = [&title, &qimen] {
       QTimer::singleShot(0, [&title, &qimen] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
-          if (auto* e = qobject_cast<TForm2*>(w); e && e->isVisible()) {
+          if (auto* e = qobject_cast<CaseEditor*>(w); e && e->isVisible()) {
             title = e->windowTitle();
             qimen = e->qimenMode();
             e->done(QDialog::Rejected);
@@ -494,18 +535,18 @@ class MainWindowTest : public QObject {
     CaseTree* tree = window_->tree();
     tree->setCurrentIndex(Node(tree, {1, 0, 0}));  // under 奇门
     close_editor();
-    window_->command(TForm1::Command::kAddCase)->trigger();
+    window_->command(MainWindow::Command::kAddCase)->trigger();
     QCOMPARE(title, QStringLiteral("撰写卦例"));
     QVERIFY(qimen);
     tree->setCurrentIndex(Node(tree, {0, 0, 0}));
     close_editor();
-    window_->command(TForm1::Command::kEditCase)->trigger();
+    window_->command(MainWindow::Command::kEditCase)->trigger();
     QCOMPARE(title, QStringLiteral("修改卦例"));
     QVERIFY(!qimen);
   }
 
   void findDialogGivesTheChosenJu() {
-    TFFindGua dialog(nullptr);
+    ChartFindDialog dialog(nullptr);
     auto* cb = dialog.findChild<QComboBox*>(QStringLiteral("CB"));
     QCOMPARE(cb->count(), 18);
     QCOMPARE(cb->currentIndex(), -1);  // no ju until one is chosen

@@ -14,11 +14,11 @@
 #include "mainwin/chart_panel.h"
 #include "mainwin/main_window.h"
 #include "options_testutil.h"
+#include "qimen/ui/qimen_panel.h"
 #include "refdata/categories.h"
 #include "refdata/settings.h"
-#include "refdata/ui/setup_dlg.h"
+#include "refdata/ui/options_dialog.h"
 #include "store/case_store.h"
-#include "widgets/qimen_panel.h"
 
 namespace fs = std::filesystem;
 using kelvari::encoding::Gbk;
@@ -45,7 +45,7 @@ DAray Record(const char* subject, int kind, const char* ju) {
 // The step that sets the options in the dialog and confirms it.
 ModalScript::Step ChooseOptions(bool gu_shi, bool luo_gong, bool add_category) {
   return [=](QWidget* w) {
-    auto* dialog = qobject_cast<TFSetup*>(w);
+    auto* dialog = qobject_cast<OptionsDialog*>(w);
     if (!dialog) qFatal("the options dialog did not open");
     Child<QRadioButton>(dialog, gu_shi ? "rgGuShi" : "rgXinShi")->setChecked(true);
     Child<QCheckBox>(dialog, "cbox4")->setChecked(luo_gong);
@@ -66,18 +66,18 @@ class OptionsMainWindowTest : public QObject {
   fs::path root_;
   fs::path dir_;
 
-  std::unique_ptr<TForm1> Start() {
-    auto window = std::make_unique<TForm1>(dir_);
+  std::unique_ptr<MainWindow> Start() {
+    auto window = std::make_unique<MainWindow>(dir_);
     window->show();
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window.get())) qWarning("main window not active");
     return window;
   }
-  static QModelIndex SixLineLeaf(TForm1& w) { return Node(w.tree(), {0, 0, 0}); }
-  static QModelIndex QimenLeaf(TForm1& w) { return Node(w.tree(), {1, 0, 0}); }
+  static QModelIndex SixLineLeaf(MainWindow& w) { return Node(w.tree(), {0, 0, 0}); }
+  static QModelIndex QimenLeaf(MainWindow& w) { return Node(w.tree(), {1, 0, 0}); }
 
   // What the main window's options command does with a confirmed dialog.
-  static void ApplyConfirmed(TForm1& window, const TFSetup& dialog) {
+  static void ApplyConfirmed(MainWindow& window, const OptionsDialog& dialog) {
     window.setDisplaySettings(dialog.displaySettings());
     const kelvari::refdata::DisplaySettings& d = window.displaySettings();
     window.chartPanel()->SetOptions({d.gu_shi, d.qimen_jx, d.luo_gong});
@@ -102,7 +102,7 @@ class OptionsMainWindowTest : public QObject {
   void cleanup() { fs::remove_all(root_); }
 
   void confirmedOptionsChangeTheShownCaseAndTheNextStart() {
-    std::unique_ptr<TForm1> window = Start();
+    std::unique_ptr<MainWindow> window = Start();
     window->tree()->setCurrentIndex(SixLineLeaf(*window));
     QVERIFY(window->chartPanel()->traditionalShown());
 
@@ -110,7 +110,7 @@ class OptionsMainWindowTest : public QObject {
       ModalScript script;
       script.Then(ChooseOptions(false, false, true))
           .Then(ModalScript::Answer(QStringLiteral("求财")));
-      TFSetup dialog(window->programDir(), window.get());
+      OptionsDialog dialog(window->programDir(), window.get());
       QCOMPARE(dialog.exec(), int(QDialog::Accepted));
       QVERIFY(script.done());
       ApplyConfirmed(*window, dialog);
@@ -135,14 +135,14 @@ class OptionsMainWindowTest : public QObject {
   }
 
   void aCancelledDialogChangesNothing() {
-    std::unique_ptr<TForm1> window = Start();
+    std::unique_ptr<MainWindow> window = Start();
     {
       ModalScript script;
       script.Then([](QWidget* w) {
         Child<QRadioButton>(w, "rgXinShi")->setChecked(true);
         Child<QPushButton>(w, "CancelBtn")->click();
       });
-      TFSetup dialog(window->programDir(), window.get());
+      OptionsDialog dialog(window->programDir(), window.get());
       QCOMPARE(dialog.exec(), int(QDialog::Rejected));
     }
     window.reset();

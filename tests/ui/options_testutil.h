@@ -46,10 +46,10 @@ T* Child(QObject* parent, const char* name) {
 class ModalScript : public QObject {
  public:
   struct Seen {
-    QString kind;             // "TPassDlg", "QInputDialog", "QMessageBox" or another class name
-    QString title;            // window title
-    QString text;             // the message or the prompt label
-    bool hint_shown = false;  // TPassDlg: its length note
+    QString kind;   // "PasswordPrompt", "QInputDialog", "QMessageBox" or another class name
+    QString title;  // window title
+    QString text;   // the message or the prompt label
+    bool hint_shown = false;         // PasswordPrompt: its length note
     bool cancel_is_default = false;  // QMessageBox: Cancel is the default button
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool unexpected = false;  // no step was left for it (it was rejected)
@@ -77,7 +77,7 @@ class ModalScript : public QObject {
   // Steps.
   static Step TypePassword(const QString& text) {
     return [text](QWidget* w) {
-      auto* d = qobject_cast<TPassDlg*>(w);
+      auto* d = qobject_cast<PasswordPrompt*>(w);
       if (!d) return Reject(w);
       Child<QLineEdit>(d, "MaskEdit1")->setText(text);
       Child<QPushButton>(d, "BitBtn1")->click();
@@ -124,7 +124,7 @@ class ModalScript : public QObject {
                             box->defaultButton() == box->button(QMessageBox::Cancel);
     } else if (auto* input = qobject_cast<QInputDialog*>(w)) {
       s.text = input->labelText();
-    } else if (qobject_cast<TPassDlg*>(w)) {
+    } else if (qobject_cast<PasswordPrompt*>(w)) {
       auto* hint = w->findChild<QLabel*>(QStringLiteral("Label1"));
       s.hint_shown = hint && hint->isVisible();
     }

@@ -610,13 +610,13 @@ class PrintReportsTest : public QObject {
     if (qimen) {
       QimenReportData d = QimenCase();
       d.text_lines = NumberedLines(300);
-      TFPrtView view(&printer);
+      QimenReportForm view(&printer);
       QCOMPARE(view.printer(), &printer);
       view.Preview(d, &parent);
     } else {
       SixLineReportData d = MovingCase();
       d.text_lines = NumberedLines(300);
-      TFPrtView2 view(&printer);
+      SixLineReportForm view(&printer);
       view.Preview(d, &parent);
     }
     QCOMPARE(title, QStringLiteral("打印预览"));

@@ -58,7 +58,7 @@ class QtDialogsTest : public QObject {
  private:
   fs::path dir_;
   fs::path shots_;
-  std::unique_ptr<TForm1> window_;
+  std::unique_ptr<MainWindow> window_;
 
   void Save(QWidget* w, const char* name) {
     QApplication::processEvents();
@@ -82,7 +82,7 @@ class QtDialogsTest : public QObject {
     r.subject = kelvari::encoding::Gbk("问婚");
     kelvari::store::CaseStore(dir_).AppendCaseText(kelvari::store::DAray(r),
                                                    kelvari::encoding::Gbk("断语\r\n"));
-    window_ = std::make_unique<TForm1>(dir_);
+    window_ = std::make_unique<MainWindow>(dir_);
     window_->resize(900, 640);
     window_->show();
   }
@@ -128,7 +128,8 @@ class QtDialogsTest : public QObject {
 
   void aboutNamesVersionProgramDirectoryAndReportPage() {
     const QString dir = QStringLiteral("/home/用户/.local/share/Kelvari");
-    TForm3 about(TForm3::Mode::kAbout, TForm3::ConfiguredLinks(), window_.get(), dir);
+    SplashWindow about(SplashWindow::Mode::kAbout, SplashWindow::ConfiguredLinks(), window_.get(),
+                       dir);
     QCOMPARE(about.height(), 305);
     about.show();
     auto* facts = about.findChild<QLabel*>(QStringLiteral("AboutFacts"));

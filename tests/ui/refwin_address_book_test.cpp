@@ -41,7 +41,7 @@ AddressEntry Entry(const char* id, const char* name, std::vector<const char*> no
   return e;
 }
 
-QStringList ListIds(const TIdBookDlg& book) {
+QStringList ListIds(const AddressBookWindow& book) {
   QStringList ids;
   for (int i = 0; i < book.list()->count(); ++i) ids << book.list()->item(i)->text();
   return ids;
@@ -74,7 +74,7 @@ class RefwinAddressBookTest : public QObject {
   // shown read-only, and a field holding ":" comes back whole.
   void opensWithTheFirstEntryShown() {
     Store({Entry("张三", "张某", {"第一行", "第二行"}), Entry("李四", "李某")});
-    TIdBookDlg book(dir());
+    AddressBookWindow book(dir());
     book.show();
     QCOMPARE(book.windowTitle(), QStringLiteral("通讯录"));
     QCOMPARE(ListIds(book), (QStringList{QStringLiteral("张三"), QStringLiteral("李四")}));
@@ -97,7 +97,7 @@ class RefwinAddressBookTest : public QObject {
   }
 
   void noFileMeansAnEmptyBook() {
-    TIdBookDlg book(dir());
+    AddressBookWindow book(dir());
     QCOMPARE(book.list()->count(), 0);
     book.ModifyEntry();  // nothing to modify: no dialog opens
     book.DeleteEntry();
@@ -107,9 +107,9 @@ class RefwinAddressBookTest : public QObject {
   // "增加" with notes appends exactly the separator, the eleven labelled
   // lines, the notes and one empty line, creating the file.
   void addAppendsTheEntry() {
-    TIdBookDlg book(dir());
+    AddressBookWindow book(dir());
     book.show();
-    WhenShown<TAddUserDlg>([](TAddUserDlg* dlg) {
+    WhenShown<AddressEntryDialog>([](AddressEntryDialog* dlg) {
       QCOMPARE(dlg->windowTitle(), QStringLiteral("增加记录"));
       QVERIFY(!dlg->modifying());
       auto* f = dlg->fields();
@@ -131,7 +131,7 @@ class RefwinAddressBookTest : public QObject {
     QCOMPARE(book.fields()->edit(2)->text(), QStringLiteral("王某"));
 
     // A second entry goes after the first; the first stays selected.
-    WhenShown<TAddUserDlg>([](TAddUserDlg* dlg) {
+    WhenShown<AddressEntryDialog>([](AddressEntryDialog* dlg) {
       dlg->fields()->edit(1)->setText(QStringLiteral("赵六"));
       Click(dlg, "OKBtn");
     });
@@ -145,10 +145,10 @@ class RefwinAddressBookTest : public QObject {
   void addWithoutIdOrCancelledWritesNothing() {
     Store({Entry("张三", "张某")});
     const std::string before = ReadBytes(file());
-    TIdBookDlg book(dir());
+    AddressBookWindow book(dir());
     book.show();
     BoxAnswerer boxes(QMessageBox::Ok);
-    WhenShown<TAddUserDlg>([](TAddUserDlg* dlg) {
+    WhenShown<AddressEntryDialog>([](AddressEntryDialog* dlg) {
       dlg->fields()->setCurrentIndex(1);
       dlg->fields()->edit(2)->setText(QStringLiteral("无名"));
       Click(dlg, "OKBtn");
@@ -161,7 +161,7 @@ class RefwinAddressBookTest : public QObject {
     QCOMPARE(boxes.boxes().size(), 1);
     QCOMPARE(boxes.boxes()[0].title, QStringLiteral("信息框"));
     QVERIFY(boxes.boxes()[0].text.contains(QStringLiteral("ID")));
-    WhenShown<TAddUserDlg>([](TAddUserDlg* dlg) {
+    WhenShown<AddressEntryDialog>([](AddressEntryDialog* dlg) {
       dlg->fields()->edit(1)->setText(QStringLiteral("有名"));
       Click(dlg, "CancelBtn");
     });
@@ -173,10 +173,10 @@ class RefwinAddressBookTest : public QObject {
   // A character the code page cannot hold is refused, naming the field, and
   // the dialog stays open for a fix.
   void unstorableTextIsRefused() {
-    TIdBookDlg book(dir());
+    AddressBookWindow book(dir());
     book.show();
     BoxAnswerer boxes(QMessageBox::Ok);
-    WhenShown<TAddUserDlg>([](TAddUserDlg* dlg) {
+    WhenShown<AddressEntryDialog>([](AddressEntryDialog* dlg) {
       dlg->fields()->edit(1)->setText(QStringLiteral("王五"));
       dlg->fields()->edit(10)->setText(QStringLiteral("北京\U0001F600"));
       Click(dlg, "OKBtn");
@@ -195,11 +195,11 @@ class RefwinAddressBookTest : public QObject {
   void notesLineEqualToTheSeparatorIsRefused() {
     Store({Entry("张三", "张某", {"甲"}), Entry("李四", "李某")});
     const std::string before = ReadBytes(file());
-    TIdBookDlg book(dir());
+    AddressBookWindow book(dir());
     book.show();
     BoxAnswerer boxes(QMessageBox::Ok);
     const QString splitting = QStringLiteral("第一行\n<<<<<<<<$$$>>>>>>>>\nID:幻影");
-    WhenShown<TAddUserDlg>([splitting](TAddUserDlg* dlg) {
+    WhenShown<AddressEntryDialog>([splitting](AddressEntryDialog* dlg) {
       dlg->fields()->edit(1)->setText(QStringLiteral("王五"));
       dlg->fields()->notes()->setPlainText(splitting);
       Click(dlg, "OKBtn");
@@ -211,7 +211,7 @@ class RefwinAddressBookTest : public QObject {
     });
     book.AddEntry();
     book.list()->setCurrentRow(0);
-    WhenShown<TAddUserDlg>([splitting](TAddUserDlg* dlg) {
+    WhenShown<AddressEntryDialog>([splitting](AddressEntryDialog* dlg) {
       dlg->fields()->notes()->setPlainText(splitting);
       Click(dlg, "OKBtn");
       QVERIFY(dlg->isVisible());
@@ -232,10 +232,10 @@ class RefwinAddressBookTest : public QObject {
            Entry("王五", "王某")});
     const std::string before = ReadBytes(file());
     QApplication::clipboard()->setText(QStringLiteral("用户自己的剪贴板"));
-    TIdBookDlg book(dir());
+    AddressBookWindow book(dir());
     book.show();
     book.list()->setCurrentRow(1);
-    WhenShown<TAddUserDlg>([](TAddUserDlg* dlg) {
+    WhenShown<AddressEntryDialog>([](AddressEntryDialog* dlg) {
       QCOMPARE(dlg->windowTitle(), QStringLiteral("修改记录"));
       QCOMPARE(dlg->index(), std::optional<size_t>(1));
       QCOMPARE(dlg->fields()->edit(1)->text(), QStringLiteral("李四"));
@@ -247,7 +247,7 @@ class RefwinAddressBookTest : public QObject {
     QCOMPARE(book.list()->currentRow(), 0);  // the first entry after any change
 
     book.list()->setCurrentRow(0);
-    WhenShown<TAddUserDlg>([](TAddUserDlg* dlg) {
+    WhenShown<AddressEntryDialog>([](AddressEntryDialog* dlg) {
       QCOMPARE(dlg->fields()->notes()->toPlainText(), QStringLiteral("甲\n\n乙"));
       dlg->fields()->edit(2)->setText(QStringLiteral("张大"));
       Click(dlg, "OKBtn");
@@ -267,10 +267,10 @@ class RefwinAddressBookTest : public QObject {
   // allowed.
   void doubleClickModifies() {
     Store({Entry("张三", "张某"), Entry("李四", "李某")});
-    TIdBookDlg book(dir());
+    AddressBookWindow book(dir());
     book.show();
     book.list()->setCurrentRow(1);
-    WhenShown<TAddUserDlg>([](TAddUserDlg* dlg) {
+    WhenShown<AddressEntryDialog>([](AddressEntryDialog* dlg) {
       dlg->fields()->edit(1)->clear();
       Click(dlg, "OKBtn");
     });
@@ -283,7 +283,7 @@ class RefwinAddressBookTest : public QObject {
   void deleteAsksFirst() {
     Store({Entry("张三", "张某", {"甲"}), Entry("李四", "李某", {"乙"}), Entry("王五", "王某")});
     const std::string before = ReadBytes(file());
-    TIdBookDlg book(dir());
+    AddressBookWindow book(dir());
     book.show();
     book.list()->setCurrentRow(2);
     {
@@ -319,7 +319,7 @@ class RefwinAddressBookTest : public QObject {
   // The only entry goes without a question, with the file; the fields empty.
   void deletingTheOnlyEntryRemovesTheFile() {
     Store({Entry("张三", "张某", {"甲"})});
-    TIdBookDlg book(dir());
+    AddressBookWindow book(dir());
     book.show();
     BoxAnswerer boxes(QMessageBox::Ok);
     book.DeleteEntry();

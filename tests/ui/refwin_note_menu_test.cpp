@@ -10,7 +10,7 @@
 #include "refdata/note_menu.h"
 #include "refdata/ui/note_menus.h"
 #include "refwin_testutil.h"
-#include "widgets/msg_dlg.h"
+#include "widgets/information_box.h"
 
 using refwin_test::Gbk;
 using refwin_test::OpenWindows;
@@ -31,7 +31,7 @@ QAction* Item(const QMenu& menu, const QString& caption) {
   return nullptr;
 }
 
-QAction* Command(TFMsgDlg* window, const QString& caption) {
+QAction* Command(InformationBox* window, const QString& caption) {
   for (QAction* a : window->findChildren<QAction*>()) {
     if (a->text() == caption) return a;
   }
@@ -43,10 +43,10 @@ QPlainTextEdit* Memo(QWidget* window) {
 }
 
 // Clicks `item` and returns the note window it opened.
-TFMsgDlg1* OpenBy(QAction* item) {
-  const QList<TFMsgDlg1*> before = OpenWindows<TFMsgDlg1>();
+NoteWindow* OpenBy(QAction* item) {
+  const QList<NoteWindow*> before = OpenWindows<NoteWindow>();
   item->trigger();
-  for (TFMsgDlg1* w : OpenWindows<TFMsgDlg1>()) {
+  for (NoteWindow* w : OpenWindows<NoteWindow>()) {
     if (!before.contains(w)) return w;
   }
   return nullptr;
@@ -67,7 +67,7 @@ class RefwinNoteMenuTest : public QObject {
  private slots:
   void init() { home_ = std::make_unique<refwin_test::TempHome>(); }
   void cleanup() {
-    for (TFMsgDlg* w : OpenWindows<TFMsgDlg>()) delete w;
+    for (InformationBox* w : OpenWindows<InformationBox>()) delete w;
     home_.reset();
   }
 
@@ -109,7 +109,7 @@ class RefwinNoteMenuTest : public QObject {
     QWidget host;
     QMenu menu;
     kelvari::refdata::FillNoteMenu(&menu, dir(), &host);
-    TFMsgDlg1* w = OpenBy(Item(menu, QStringLiteral("A&&B")));
+    NoteWindow* w = OpenBy(Item(menu, QStringLiteral("A&&B")));
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QStringLiteral("A&B"));
     QCOMPARE(w->tag(), 2);
@@ -133,10 +133,10 @@ class RefwinNoteMenuTest : public QObject {
     QMenu menu;
     kelvari::refdata::FillNoteMenu(&menu, dir(), nullptr);
     QAction* item = Item(menu, QStringLiteral("日记"));
-    TFMsgDlg1* first = OpenBy(item);
-    TFMsgDlg1* second = OpenBy(item);
+    NoteWindow* first = OpenBy(item);
+    NoteWindow* second = OpenBy(item);
     QVERIFY(first && second && first != second);
-    QCOMPARE(OpenWindows<TFMsgDlg1>().size(), 2);
+    QCOMPARE(OpenWindows<NoteWindow>().size(), 2);
     for (auto [w, text] : {std::pair{second, "第二个窗口"}, std::pair{first, "第一个窗口"}}) {
       Command(w, QStringLiteral("编辑"))->trigger();
       Memo(w)->setPlainText(QString::fromUtf8(text));
@@ -144,7 +144,7 @@ class RefwinNoteMenuTest : public QObject {
     }
     QCOMPARE(ReadBytes(kelvari::refdata::NoteFilePath(dir(), 1)), Gbk("第一个窗口\r\n"));
     // Closing a note window destroys it.
-    QPointer<TFMsgDlg1> gone(first);
+    QPointer<NoteWindow> gone(first);
     first->close();
     QTRY_VERIFY(gone.isNull());
   }
@@ -155,7 +155,7 @@ class RefwinNoteMenuTest : public QObject {
     std::filesystem::remove(kelvari::refdata::NoteFilePath(dir(), 1));
     QMenu menu;
     kelvari::refdata::FillNoteMenu(&menu, dir(), nullptr);
-    TFMsgDlg1* w = OpenBy(Item(menu, QStringLiteral("日记")));
+    NoteWindow* w = OpenBy(Item(menu, QStringLiteral("日记")));
     QVERIFY(w);
     QCOMPARE(w->text(), QString());
     Command(w, QStringLiteral("编辑"))->trigger();
@@ -170,8 +170,8 @@ class RefwinNoteMenuTest : public QObject {
     kelvari::refdata::SaveNoteText(dir(), 1, {Gbk("要复制的")});
     QMenu menu;
     kelvari::refdata::FillNoteMenu(&menu, dir(), nullptr);
-    TFMsgDlg1* from = OpenBy(Item(menu, QStringLiteral("甲")));
-    TFMsgDlg1* to = OpenBy(Item(menu, QStringLiteral("乙")));
+    NoteWindow* from = OpenBy(Item(menu, QStringLiteral("甲")));
+    NoteWindow* to = OpenBy(Item(menu, QStringLiteral("乙")));
     QVERIFY(from && to);
     Memo(from)->selectAll();
     Command(from, QStringLiteral("复制"))->trigger();

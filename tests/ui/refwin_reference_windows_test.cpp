@@ -13,10 +13,10 @@
 
 #include "chart_testutil.h"
 #include "mainwin/chart_panel.h"
+#include "qimen/ui/qimen_panel.h"
 #include "refdata/ui/hexagram_text_window.h"
 #include "refdata/ui/palace_notes_window.h"
 #include "refwin_testutil.h"
-#include "widgets/qimen_panel.h"
 
 using refwin_test::BoxAnswerer;
 using refwin_test::GbkFile;
@@ -83,47 +83,50 @@ class RefwinReferenceWindowsTest : public QObject {
   // The main window's rule: the one open window is brought forward and
   // switched to the new name; a heading caption stands for its bare name.
   void guaCiIsReused() {
-    TFGuaCi* w = TFGuaCi::ShowFor(dir(), QStringLiteral("乾为天"), nullptr);
+    HexagramTextWindow* w = HexagramTextWindow::ShowFor(dir(), QStringLiteral("乾为天"), nullptr);
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->windowTitle(), QStringLiteral("卦辞窗口"));
-    QCOMPARE(QString::fromLatin1(w->metaObject()->className()), QStringLiteral("TFGuaCi"));
+    QCOMPARE(HexagramTextWindow::FindOpen(), w);
     QCOMPARE(LabelOf(w), QStringLiteral("乾为天"));
     QCOMPARE(w->text(), QStringLiteral("乾：元亨利贞。\n初九：潜龙勿用。"));
     refwin_test::GrabIfAsked(w, QStringLiteral("refwin_gua_ci"));
 
     // The last entry runs to the end of the file.
-    QCOMPARE(TFGuaCi::ShowFor(dir(), QStringLiteral("<< 坤为地 >>"), nullptr), w);
-    QCOMPARE(OpenWindows<TFGuaCi>().size(), 1);
+    QCOMPARE(HexagramTextWindow::ShowFor(dir(), QStringLiteral("<< 坤为地 >>"), nullptr), w);
+    QCOMPARE(OpenWindows<HexagramTextWindow>().size(), 1);
     QCOMPARE(LabelOf(w), QStringLiteral("坤为地"));
     QCOMPARE(w->text(), QStringLiteral("坤：元亨，利牝马之贞。"));
 
     // A name without a text: no other hexagram's text stays under it.
-    QCOMPARE(TFGuaCi::ShowFor(dir(), QStringLiteral("火天大有"), nullptr), w);
+    QCOMPARE(HexagramTextWindow::ShowFor(dir(), QStringLiteral("火天大有"), nullptr), w);
     QCOMPARE(LabelOf(w), QStringLiteral("火天大有"));
     QCOMPARE(w->text(), QString());
 
     // "&C关闭" closes and destroys the window; the next click opens a new one.
-    QPointer<TFGuaCi> old(w);
+    QPointer<HexagramTextWindow> old(w);
     w->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
     QTRY_VERIFY(old.isNull());
-    TFGuaCi* fresh = TFGuaCi::ShowFor(dir(), QStringLiteral("乾为天"), nullptr);
+    HexagramTextWindow* fresh =
+        HexagramTextWindow::ShowFor(dir(), QStringLiteral("乾为天"), nullptr);
     QVERIFY(fresh && fresh->isVisible());
-    QCOMPARE(OpenWindows<TFGuaCi>().size(), 1);
+    QCOMPARE(OpenWindows<HexagramTextWindow>().size(), 1);
   }
 
   // The editor's rule: the open window goes and a new one comes.
   void guaCiShowNewReplaces() {
-    QPointer<TFGuaCi> first(TFGuaCi::ShowFor(dir(), QStringLiteral("乾为天"), nullptr));
-    TFGuaCi* second = TFGuaCi::ShowNew(dir(), QStringLiteral("坤为地"), nullptr);
+    QPointer<HexagramTextWindow> first(
+        HexagramTextWindow::ShowFor(dir(), QStringLiteral("乾为天"), nullptr));
+    HexagramTextWindow* second =
+        HexagramTextWindow::ShowNew(dir(), QStringLiteral("坤为地"), nullptr);
     QVERIFY(second != first.data());
     QTRY_VERIFY(first.isNull());
-    QCOMPARE(OpenWindows<TFGuaCi>(), QList<TFGuaCi*>{second});
+    QCOMPARE(OpenWindows<HexagramTextWindow>(), QList<HexagramTextWindow*>{second});
     QCOMPARE(second->text(), QStringLiteral("坤：元亨，利牝马之贞。"));
   }
 
   void guaCiWithoutFile() {
     std::filesystem::remove(dir() / "GUACI.DAT");
-    TFGuaCi* w = TFGuaCi::ShowFor(dir(), QStringLiteral("乾为天"), nullptr);
+    HexagramTextWindow* w = HexagramTextWindow::ShowFor(dir(), QStringLiteral("乾为天"), nullptr);
     QCOMPARE(LabelOf(w), QStringLiteral("乾为天"));
     QCOMPARE(w->text(), QString());
   }
@@ -132,8 +135,8 @@ class RefwinReferenceWindowsTest : public QObject {
   // topic is chosen; a topic click and a palace change load that text, the
   // topic staying when the palace changes.
   void gongGuaShowsTopics() {
-    TFGongGua g(dir());
-    QCOMPARE(TFGongGua::FindInstance(), &g);
+    PalaceNotesWindow g(dir());
+    QCOMPARE(PalaceNotesWindow::FindInstance(), &g);
     g.ShowFor(QStringLiteral("00000000"), QStringLiteral("坎为水"), QStringLiteral("坎宫属水"));
     QVERIFY(g.isVisible());
     QCOMPARE(g.windowTitle(), QStringLiteral("坎宫属水"));
@@ -185,7 +188,7 @@ class RefwinReferenceWindowsTest : public QObject {
     QFETCH(int, first);
     QFETCH(int, count);
     QFETCH(QStringList, stored);
-    TFGongGua g(dir());
+    PalaceNotesWindow g(dir());
     g.ShowTitled(QString());
     g.palaceBox()->setCurrentIndex(palace);
     g.topicList()->setCurrentRow(topic);
@@ -201,7 +204,7 @@ class RefwinReferenceWindowsTest : public QObject {
 
   // Through the button: the save button writes what the memo holds.
   void gongGuaSaveButton() {
-    TFGongGua g(dir());
+    PalaceNotesWindow g(dir());
     g.ShowTitled(QStringLiteral("乾宫属金"));
     g.notesEdit()->setPlainText(QStringLiteral("乾天"));
     g.findChild<QPushButton*>(QStringLiteral("SaveBtn"))->click();
@@ -211,7 +214,7 @@ class RefwinReferenceWindowsTest : public QObject {
   // Saving where GUA.DAT has no such topic, or no GUA.DAT at all, stores
   // nothing and says so rather than dropping the text silently.
   void gongGuaSaveWithoutPlaceSaysSo() {
-    TFGongGua g(dir());
+    PalaceNotesWindow g(dir());
     g.ShowTitled(QStringLiteral("离宫属火"));
     g.notesEdit()->setPlainText(QStringLiteral("火"));
     {
@@ -236,7 +239,7 @@ class RefwinReferenceWindowsTest : public QObject {
   void gongGuaActivationKeepsUnsavedEdits() {
     QWidget other;
     other.show();
-    TFGongGua g(dir());
+    PalaceNotesWindow g(dir());
     g.ShowTitled(QStringLiteral("乾宫属金"));
     QVERIFY(QTest::qWaitForWindowActive(&g));
     QCOMPARE(g.notesEdit()->toPlainText(), QStringLiteral("天"));
@@ -262,7 +265,7 @@ class RefwinReferenceWindowsTest : public QObject {
   // The palace button of a six-line chart and "九宫数理" on the Qi Men plate
   // show the window with their titles; the centre keeps the title it has.
   void chartCommandsShowThePalaceNotes() {
-    TFGongGua g(dir());
+    PalaceNotesWindow g(dir());
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* panel = new kelvari::mainwin::ChartPanel(dir(), &window);
@@ -270,8 +273,10 @@ class RefwinReferenceWindowsTest : public QObject {
     panel->SetKind(false);
     panel->SetOptions(kelvari::refdata::DisplaySettings{});
     window.show();
-    connect(panel, &kelvari::mainwin::ChartPanel::palaceButtonClicked, &g, &TFGongGua::ShowFor);
-    connect(panel, &kelvari::mainwin::ChartPanel::palaceNotesRequested, &g, &TFGongGua::ShowTitled);
+    connect(panel, &kelvari::mainwin::ChartPanel::palaceButtonClicked, &g,
+            &PalaceNotesWindow::ShowFor);
+    connect(panel, &kelvari::mainwin::ChartPanel::palaceNotesRequested, &g,
+            &PalaceNotesWindow::ShowTitled);
 
     panel->ShowSixLineCase(chart_test::SixCase("00000014", "坤为地", "000000",
                                                "乙亥年, 戊子月, 甲子日, 乙丑时(戌亥空)"));
@@ -282,7 +287,7 @@ class RefwinReferenceWindowsTest : public QObject {
 
     panel->SetKind(true);
     panel->ShowQimenCase(chart_test::QimenCase("阳一", "乙亥年, 戊子月, 甲子日, 乙丑时(戌亥空)"));
-    kelvari::widgets::QimenPanel* qimen = panel->qimenPanel();
+    kelvari::qimen::ui::QimenPanel* qimen = panel->qimenPanel();
     const struct {
       int palace;
       const char* title;

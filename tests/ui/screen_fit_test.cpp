@@ -16,10 +16,10 @@
 #include "mainwin/chart_panel.h"
 #include "mainwin/header_bar.h"
 #include "mainwin/main_window.h"
+#include "qimen/ui/qimen_panel.h"
 #include "refdata/ini_profile.h"
+#include "sixline/ui/sixline_panels.h"
 #include "store/case_store.h"
-#include "widgets/qimen_panel.h"
-#include "widgets/sixline_panels.h"
 
 namespace fs = std::filesystem;
 using kelvari::encoding::Gbk;
@@ -84,7 +84,7 @@ class ScreenFitTest : public QObject {
 
  private:
   fs::path dir_;
-  std::unique_ptr<TForm1> window_;
+  std::unique_ptr<MainWindow> window_;
 
   fs::path LayoutFile() const { return dir_ / "config" / "Kelvari" / "TESSLI.INI"; }
   QSplitter* Splitter() const {
@@ -92,7 +92,7 @@ class ScreenFitTest : public QObject {
   }
   int TreeWidth() const { return Splitter()->sizes().value(0); }
   void Open() {
-    window_ = std::make_unique<TForm1>(dir_);
+    window_ = std::make_unique<MainWindow>(dir_);
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   }
@@ -190,7 +190,7 @@ class ScreenFitTest : public QObject {
     QFETCH(int, earlier_height);
     constexpr int kTitleBar = 19;
     auto start = [&](int w, int h) {
-      window_ = std::make_unique<TForm1>(dir_);
+      window_ = std::make_unique<MainWindow>(dir_);
       window_->show();
       QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
       QApplication::processEvents();
@@ -282,7 +282,7 @@ class ScreenFitTest : public QObject {
   void theTrigramBehindThePalaceIsFaint() {
     Open();
     window_->FindWith(QimenCase());
-    kelvari::widgets::PalaceBox* box = window_->chartPanel()->qimenPanel()->box(9);
+    kelvari::qimen::ui::PalaceBox* box = window_->chartPanel()->qimenPanel()->box(9);
     QWidget* trigram = box->findChild<QWidget*>(QStringLiteral("GuaLbl9"));
     QVERIFY(trigram && trigram->isVisible());
     const QColor ink = trigram->palette().color(QPalette::WindowText);

@@ -21,8 +21,8 @@
 
 #include "almanac/moment.h"
 #include "almanac/sexagenary.h"
-#include "almanac/ui/date_window.h"
 #include "almanac/ui/month_calendar.h"
+#include "almanac/ui/time_window.h"
 #include "base/program_dir.h"
 #include "base/ui/qt_text.h"
 #include "pictures/pictures.h"
@@ -34,7 +34,7 @@
 #include "qimen/ui/search_options.h"
 #include "qimen/ui/search_progress.h"
 #include "support/moment_oracle.h"
-#include "widgets/msg_dlg.h"
+#include "widgets/information_box.h"
 
 namespace almanac = kelvari::almanac;
 namespace qimen = kelvari::qimen;
@@ -75,8 +75,8 @@ void WhenModal(std::function<void(T*)> act, int tries = 400) {
 
 // Answers the pattern dialog: ticks the names, then accepts or gives up.
 void AnswerPatternDialog(const QStringList& names, bool accept = true,
-                         std::function<void(TFFindGEJU*)> before = {}) {
-  WhenModal<TFFindGEJU>([names, accept, before](TFFindGEJU* d) {
+                         std::function<void(PatternChoiceDialog*)> before = {}) {
+  WhenModal<PatternChoiceDialog>([names, accept, before](PatternChoiceDialog* d) {
     if (before) before(d);
     for (const QString& n : names) QVERIFY2(d->SetTicked(Gbk(n), true), qPrintable(n));
     if (accept) {
@@ -120,7 +120,7 @@ class ProgressWatcher : public QObject {
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Show && qobject_cast<TFPDlg*>(o) != nullptr) {
+    if (e->type() == QEvent::Show && qobject_cast<SearchProgressWindow*>(o) != nullptr) {
       ++shown;
       if (cancel_) {
         QPushButton* b = Child<QPushButton>(o, "BitBtn1");
@@ -134,20 +134,16 @@ class ProgressWatcher : public QObject {
   bool cancel_;
 };
 
-TFPDlg* VisibleProgress() {
+SearchProgressWindow* VisibleProgress() {
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (auto* p = qobject_cast<TFPDlg*>(w); p != nullptr && p->isVisible()) return p;
+    if (auto* p = qobject_cast<SearchProgressWindow*>(w); p != nullptr && p->isVisible()) return p;
   }
   return nullptr;
 }
 
-TFMsgDlg* OpenInformationBox() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (qstrcmp(w->metaObject()->className(), "TFMsgDlg") == 0 && w->isVisible()) {
-      return static_cast<TFMsgDlg*>(w);
-    }
-  }
-  return nullptr;
+InformationBox* OpenInformationBox() {
+  InformationBox* box = InformationBox::FindShared();
+  return box != nullptr && box->isVisible() ? box : nullptr;
 }
 
 // What the editor is shown: the time window's date, hour and texts, and
@@ -161,7 +157,7 @@ struct Shown {
   bool progress_visible = false;
 };
 
-Shown Look(const TFDate& w, const std::vector<std::string>& wanted) {
+Shown Look(const TimeWindow& w, const std::vector<std::string>& wanted) {
   Shown s;
   s.date = w.ca()->calendarDate();
   s.hour = w.hour();
@@ -211,7 +207,7 @@ class SearchPatternTest : public QObject {
   }
   // The time window on `date`, its own hour and minute (those of the solar
   // terms) at 10:00 as the editor leaves them after "时间设置".
-  static void StandOn(TFDate& w, QDate date) {
+  static void StandOn(TimeWindow& w, QDate date) {
     w.ca()->setHour(10);
     w.ca()->setMin(0);
     QVERIFY(w.ca()->setCalendarDate(date));
@@ -231,13 +227,13 @@ class SearchPatternTest : public QObject {
     QVERIFY(std::filesystem::exists(home_ / "GEDIM.DAT"));
   }
 
-  void init() { TFGaoJI::setSearchBackward(false); }
+  void init() { SearchOptionsDialog::setSearchBackward(false); }
 
   // -- the pattern dialog -------------------------------------------------
 
   void patternDialogHasTwoPagesOfThreeColumns() {
-    TFDate w(home_, nullptr, clock());
-    TFFindGEJU d(home_, &w);
+    TimeWindow w(home_, nullptr, clock());
+    PatternChoiceDialog d(home_, &w);
     QCOMPARE(d.windowTitle(), QStringLiteral("查找格局"));
     QTabWidget* pages = d.pages();
     QCOMPARE(pages->count(), 2);
@@ -285,8 +281,8 @@ class SearchPatternTest : public QObject {
   }
 
   void wantedNamesAreTheAuspiciousThenTheInauspiciousInListOrder() {
-    TFDate w(home_, nullptr, clock());
-    TFFindGEJU d(home_, &w);
+    TimeWindow w(home_, nullptr, clock());
+    PatternChoiceDialog d(home_, &w);
     QVERIFY(d.wantedNames().empty());
     for (const char* n : {"五不遇时", "伏吟", "天遁", "青龙回首"})
       QVERIFY(d.SetTicked(Gbk(QString::fromUtf8(n)), true));
@@ -305,8 +301,8 @@ class SearchPatternTest : public QObject {
   }
 
   void detailsShowsTheSelectedNamesTextAndClosingClosesTheBox() {
-    TFDate w(home_, nullptr, clock());
-    auto* d = new TFFindGEJU(home_, &w);
+    TimeWindow w(home_, nullptr, clock());
+    auto* d = new PatternChoiceDialog(home_, &w);
     d->show();
     QVERIFY(QTest::qWaitForWindowExposed(d));
     QPushButton* details = Child<QPushButton>(d, "BitBtn3");
@@ -316,7 +312,7 @@ class SearchPatternTest : public QObject {
 
     d->list(0)->setCurrentRow(0);  // 青龙回首
     details->click();
-    QPointer<TFMsgDlg> box = OpenInformationBox();
+    QPointer<InformationBox> box = OpenInformationBox();
     QVERIFY(box != nullptr);
     QCOMPARE(box->windowTitle(), QStringLiteral("信息框"));
     QStringList lines = box->text().split(QLatin1Char('\n'));
@@ -349,8 +345,8 @@ class SearchPatternTest : public QObject {
   void detailsWithoutThePatternFileShowsNothing() {
     QTemporaryDir bare;
     const std::filesystem::path dir(bare.path().toStdString());
-    TFDate w(dir, nullptr, clock());
-    TFFindGEJU d(dir, &w);
+    TimeWindow w(dir, nullptr, clock());
+    PatternChoiceDialog d(dir, &w);
     d.show();
     d.list(0)->setCurrentRow(0);
     Child<QPushButton>(&d, "BitBtn3")->click();
@@ -360,10 +356,10 @@ class SearchPatternTest : public QObject {
   // -- the options dialog -------------------------------------------------
 
   void optionsShowTheStartMomentAndStoreTheDirectionOnlyOnOk() {
-    TFDate w(home_, nullptr, clock());
+    TimeWindow w(home_, nullptr, clock());
     StandOn(w, QDate(2024, 3, 15));
     {
-      TFGaoJI o(&w);
+      SearchOptionsDialog o(&w);
       QCOMPARE(o.windowTitle(), QStringLiteral("高级选项"));
       QCOMPARE(Child<QGroupBox>(&o, "GroupBox1")->title(), QStringLiteral(" 当前查找时间选择 "));
       QCOMPARE(Child<QGroupBox>(&o, "RadioGroup1")->title(), QStringLiteral(" 查找方向 "));
@@ -377,26 +373,26 @@ class SearchPatternTest : public QObject {
       QVERIFY(forward->isChecked());
       GrabIfAsked(&o, QStringLiteral("search_options"));
       backward->click();
-      QVERIFY(!TFGaoJI::searchBackward());
+      QVERIFY(!SearchOptionsDialog::searchBackward());
       Child<QPushButton>(&o, "BitBtn1")->click();
-      QVERIFY(TFGaoJI::searchBackward());
+      QVERIFY(SearchOptionsDialog::searchBackward());
     }
     {
-      TFGaoJI o(&w);
+      SearchOptionsDialog o(&w);
       QVERIFY(Child<QRadioButton>(&o, "RadioBackward")->isChecked());
       Child<QRadioButton>(&o, "RadioForward")->click();
       Child<QPushButton>(&o, "BitBtn2")->click();
-      QVERIFY(TFGaoJI::searchBackward());
+      QVERIFY(SearchOptionsDialog::searchBackward());
     }
   }
 
   void optionsChooseTheStartMomentInTheTimeWindow() {
-    TFDate w(home_, nullptr, clock());
+    TimeWindow w(home_, nullptr, clock());
     StandOn(w, QDate(2024, 3, 15));
-    TFGaoJI o(&w);
+    SearchOptionsDialog o(&w);
     QLineEdit* field = Child<QLineEdit>(&o, "Edit1");
     // Confirmed there: the new moment is shown.
-    WhenModal<TFDate>([](TFDate* t) {
+    WhenModal<TimeWindow>([](TimeWindow* t) {
       t->ca()->setCalendarDate(QDate(2030, 1, 2));
       t->RefreshTimeTexts(7);
       t->accept();
@@ -404,7 +400,7 @@ class SearchPatternTest : public QObject {
     Child<QPushButton>(&o, "BitBtn3")->click();
     QCOMPARE(field->text(), QStringLiteral(" 2030年, 1月, 2日, 7时"));
     // Given up there: the time window is back where it stood.
-    WhenModal<TFDate>([](TFDate* t) {
+    WhenModal<TimeWindow>([](TimeWindow* t) {
       t->ca()->setCalendarDate(QDate(1999, 9, 9));
       t->ca()->setHour(5);
       t->RefreshTimeTexts(3);
@@ -421,7 +417,7 @@ class SearchPatternTest : public QObject {
   // -- the progress window ------------------------------------------------
 
   void progressWindowAnimatesAndOnlyItsButtonStopsTheSearch() {
-    TFPDlg p;
+    SearchProgressWindow p;
     QCOMPARE(p.windowTitle(), QStringLiteral("查找格局"));
     QVERIFY(p.windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(!(p.windowFlags() & Qt::WindowCloseButtonHint));
@@ -505,24 +501,24 @@ class SearchPatternTest : public QObject {
     QFETCH(int, hour);
     const std::vector<std::string> wanted = GbkNames(names);
 
-    TFDate w(home_, nullptr, clock());
+    TimeWindow w(home_, nullptr, clock());
     StandOn(w, start);
     QWidget editor;
     std::vector<Shown> shown;
     ProgressWatcher progress;
     BoxWatcher boxes;
     // The direction through the options dialog, as the user sets it.
-    AnswerPatternDialog(names, true, [backward](TFFindGEJU* d) {
-      WhenModal<TFGaoJI>([backward](TFGaoJI* o) {
+    AnswerPatternDialog(names, true, [backward](PatternChoiceDialog* d) {
+      WhenModal<SearchOptionsDialog>([backward](SearchOptionsDialog* o) {
         Child<QRadioButton>(o, backward ? "RadioBackward" : "RadioForward")->click();
         Child<QPushButton>(o, "BitBtn1")->click();
       });
       Child<QPushButton>(d, "BitBtn4")->click();
     });
     const std::optional<FoundMoment> found = kelvari::qimen::ui::RunPatternSearch(
-        &editor, &w, home_, [&](const TFDate& t) { shown.push_back(Look(t, wanted)); });
+        &editor, &w, home_, [&](const TimeWindow& t) { shown.push_back(Look(t, wanted)); });
     QVERIFY(found.has_value());
-    QCOMPARE(TFGaoJI::searchBackward(), backward);
+    QCOMPARE(SearchOptionsDialog::searchBackward(), backward);
 
     // The core search from the same moment finds the same.
     const qimen::SearchResult core =
@@ -575,7 +571,7 @@ class SearchPatternTest : public QObject {
 
   void cancelledSearchStopsAndReportsIt() {
     const std::vector<std::string> wanted = GbkNames({"悖格"});  // no rule ever shows it
-    TFDate w(home_, nullptr, clock());
+    TimeWindow w(home_, nullptr, clock());
     StandOn(w, QDate(1915, 1, 1));
     QWidget editor;
     std::vector<Shown> shown;
@@ -583,7 +579,7 @@ class SearchPatternTest : public QObject {
     BoxWatcher boxes;
     AnswerPatternDialog({"悖格"});
     const auto found = kelvari::qimen::ui::RunPatternSearch(
-        &editor, &w, home_, [&](const TFDate& t) { shown.push_back(Look(t, wanted)); });
+        &editor, &w, home_, [&](const TimeWindow& t) { shown.push_back(Look(t, wanted)); });
     QVERIFY(found.has_value());
     QCOMPARE(found->end, SearchEnd::kCancelled);
     // Stopped after the first day; the editor was left at its last period.
@@ -607,18 +603,18 @@ class SearchPatternTest : public QObject {
 
   void slicesShowEachMomentReachedAndHearTheButton() {
     QFETCH(bool, backward);
-    TFDate w(home_, nullptr, clock());
+    TimeWindow w(home_, nullptr, clock());
     StandOn(w, QDate(2024, 3, 15));
-    TFPDlg progress;
+    SearchProgressWindow progress;
     progress.show();
     std::vector<Shown> shown;
     int timer_events = 0;
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, [&timer_events] { ++timer_events; });
     ticker.start(0);
-    const auto found = kelvari::qimen::ui::SearchFromDateWindow(
+    const auto found = kelvari::qimen::ui::SearchFromTimeWindow(
         w, *qimen::WantedPatterns(GbkNames({"悖格"})), backward, &progress,
-        [&](const TFDate& t) {
+        [&](const TimeWindow& t) {
           shown.push_back(Look(t, {}));
           // On the third day the user presses the button (heard when the
           // search lets the events through).
@@ -660,8 +656,8 @@ class SearchPatternTest : public QObject {
     QFETCH(bool, backward);
     QFETCH(QDate, date);
     QFETCH(int, hour);
-    TFGaoJI::setSearchBackward(backward);
-    TFDate w(home_, nullptr, clock());
+    SearchOptionsDialog::setSearchBackward(backward);
+    TimeWindow w(home_, nullptr, clock());
     StandOn(w, start);
     QWidget editor;
     std::vector<Shown> shown;
@@ -669,7 +665,7 @@ class SearchPatternTest : public QObject {
     // Never together in one chart.
     AnswerPatternDialog({"人遁", "鬼遁"});
     const auto found = kelvari::qimen::ui::RunPatternSearch(
-        &editor, &w, home_, [&](const TFDate& t) { shown.push_back(Look(t, {})); });
+        &editor, &w, home_, [&](const TimeWindow& t) { shown.push_back(Look(t, {})); });
     QVERIFY(found.has_value());
     QCOMPARE(found->end, SearchEnd::kRangeEnd);
     QCOMPARE(QDate(found->moment.year, found->moment.month, found->moment.day), date);
@@ -688,7 +684,7 @@ class SearchPatternTest : public QObject {
   void withoutTheTermTableNothingCanBeCharted() {
     QTemporaryDir bare;
     const std::filesystem::path dir(bare.path().toStdString());
-    TFDate w(dir, nullptr, clock());
+    TimeWindow w(dir, nullptr, clock());
     QVERIFY(!w.hasTermTable());
     StandOn(w, QDate(2024, 3, 15));
     QWidget editor;
@@ -696,7 +692,7 @@ class SearchPatternTest : public QObject {
     BoxWatcher boxes;
     AnswerPatternDialog({"天遁"});
     const auto found =
-        kelvari::qimen::ui::RunPatternSearch(&editor, &w, dir, [&](const TFDate&) { ++shown; });
+        kelvari::qimen::ui::RunPatternSearch(&editor, &w, dir, [&](const TimeWindow&) { ++shown; });
     QVERIFY(found.has_value());
     QCOMPARE(found->end, SearchEnd::kNoTermTable);
     QCOMPARE(found->moments_tested, 0L);
@@ -717,14 +713,14 @@ class SearchPatternTest : public QObject {
   void nothingTickedOrGivenUpSearchesNothing() {
     QFETCH(QStringList, names);
     QFETCH(bool, accept);
-    TFDate w(home_, nullptr, clock());
+    TimeWindow w(home_, nullptr, clock());
     StandOn(w, QDate(2024, 3, 15));
     QWidget editor;
     int shown = 0;
     ProgressWatcher progress;
     AnswerPatternDialog(names, accept);
-    const auto found =
-        kelvari::qimen::ui::RunPatternSearch(&editor, &w, home_, [&](const TFDate&) { ++shown; });
+    const auto found = kelvari::qimen::ui::RunPatternSearch(&editor, &w, home_,
+                                                            [&](const TimeWindow&) { ++shown; });
     QVERIFY(!found.has_value());
     QCOMPARE(shown, 0);
     QCOMPARE(progress.shown, 0);
@@ -732,16 +728,17 @@ class SearchPatternTest : public QObject {
   }
 
   void aSecondSearchIsRefusedWhileOneRuns() {
-    TFDate w(home_, nullptr, clock());
+    TimeWindow w(home_, nullptr, clock());
     StandOn(w, QDate(2024, 3, 15));
     QWidget editor;
     std::optional<std::optional<FoundMoment>> nested;
     bool running_inside = false;
     AnswerPatternDialog({"天遁", "玉女守门"});
-    const auto found = kelvari::qimen::ui::RunPatternSearch(&editor, &w, home_, [&](const TFDate&) {
-      running_inside = kelvari::qimen::ui::PatternSearchRunning();
-      if (!nested) nested = kelvari::qimen::ui::RunPatternSearch(&editor, &w, home_, {});
-    });
+    const auto found =
+        kelvari::qimen::ui::RunPatternSearch(&editor, &w, home_, [&](const TimeWindow&) {
+          running_inside = kelvari::qimen::ui::PatternSearchRunning();
+          if (!nested) nested = kelvari::qimen::ui::RunPatternSearch(&editor, &w, home_, {});
+        });
     QVERIFY(found.has_value());
     QCOMPARE(found->end, SearchEnd::kFound);
     QVERIFY(running_inside);

@@ -205,7 +205,7 @@ class StartupTest : public QObject {
     kelvari::refdata::IniProfile win = kelvari::refdata::SystemProfile();
     QVERIFY(kelvari::refdata::SetPassword(win, "secret7"));
 
-    OnNextModal<TPassDlg>([](TPassDlg* d) {
+    OnNextModal<PasswordPrompt>([](PasswordPrompt* d) {
       QCOMPARE(d->windowTitle(), QStringLiteral(" 请输入密码 "));
       auto* edit = d->findChild<QLineEdit*>(QStringLiteral("MaskEdit1"));
       QCOMPARE(edit->echoMode(), QLineEdit::Password);
@@ -215,7 +215,7 @@ class StartupTest : public QObject {
     });
     QVERIFY(kelvari::app::PasswordGate());
 
-    OnNextModal<TPassDlg>([](TPassDlg* d) {
+    OnNextModal<PasswordPrompt>([](PasswordPrompt* d) {
       QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("MaskEdit1")),
                        QStringLiteral("secret8"));
       d->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
@@ -223,7 +223,7 @@ class StartupTest : public QObject {
     });
     QVERIFY(!kelvari::app::PasswordGate());
 
-    OnNextModal<TPassDlg>([](TPassDlg* d) {
+    OnNextModal<PasswordPrompt>([](PasswordPrompt* d) {
       QTest::keyClicks(d->findChild<QLineEdit*>(QStringLiteral("MaskEdit1")),
                        QStringLiteral("secret7"));
       d->findChild<QPushButton*>(QStringLiteral("BitBtn2"))

@@ -20,7 +20,7 @@
 #include "refdata/palace_notes.h"
 #include "refdata/ui/note_menus.h"
 #include "refdata/ui/palace_notes_window.h"
-#include "widgets/msg_dlg.h"
+#include "widgets/information_box.h"
 
 namespace fs = std::filesystem;
 
@@ -87,7 +87,7 @@ class UnsavedNotesTest : public QObject {
   // Text the program put there is not asked about.
   void aNoteWindowAsksBeforeItCloses() {
     kelvari::refdata::SaveNoteText(dir_, 1, {Gbk("旧的")});
-    QPointer<TFMsgDlg1> note =
+    QPointer<NoteWindow> note =
         kelvari::refdata::OpenNoteWindow(dir_, QStringLiteral("日记"), 1, nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(note.data()));
     QVERIFY(!note->hasUnsavedText());
@@ -121,7 +121,7 @@ class UnsavedNotesTest : public QObject {
     QTRY_VERIFY(note.isNull());
     QCOMPARE(kelvari::refdata::ReadNoteText(dir_, 1), std::vector<std::string>{Gbk("旧的n2")});
 
-    QPointer<TFMsgDlg> box = TFMsgDlg::ShowShared(dir_, nullptr);
+    QPointer<InformationBox> box = InformationBox::ShowShared(dir_, nullptr);
     box->AppendLines({Gbk("卦例总数：2")});
     Answers none({});
     box->close();
@@ -133,7 +133,7 @@ class UnsavedNotesTest : public QObject {
   // and Escape each ask about typed text; 存盘 stores it under the topic and
   // palace it was typed for.
   void thePalaceNotesAskBeforeTheyDropEdits() {
-    TFGongGua g(dir_);
+    PalaceNotesWindow g(dir_);
     g.ShowTitled(QStringLiteral("乾宫属金"));
     QVERIFY(QTest::qWaitForWindowExposed(&g));
     QCOMPARE(g.topicList()->currentRow(), 0);
@@ -181,9 +181,9 @@ class UnsavedNotesTest : public QObject {
   // Ending the program asks each note window with typed text; 取消 keeps
   // the program running.
   void endingTheProgramAsksTheNoteWindows() {
-    TForm1 window(dir_);
+    MainWindow window(dir_);
     window.show();
-    TFMsgDlg1* note = kelvari::refdata::OpenNoteWindow(dir_, QStringLiteral("日记"), 1, &window);
+    NoteWindow* note = kelvari::refdata::OpenNoteWindow(dir_, QStringLiteral("日记"), 1, &window);
     note->setEditable(true);
     Type(Memo(note), QStringLiteral("u"));
     {

@@ -9,8 +9,8 @@
 
 #include "base/ui/qt_text.h"
 #include "viewer/links.h"
-#include "viewer/ui/big_text.h"
 #include "viewer/ui/fixed_font.h"
+#include "viewer/ui/text_viewer.h"
 
 namespace {
 
@@ -26,12 +26,12 @@ class ViewerLinkPaintTest : public QObject {
 
  private:
   std::unique_ptr<QMainWindow> window_;
-  TBigText* viewer_ = nullptr;
+  TextViewer* viewer_ = nullptr;
 
  private slots:
   void init() {
     window_ = std::make_unique<QMainWindow>();
-    viewer_ = new TBigText;
+    viewer_ = new TextViewer;
     window_->setCentralWidget(viewer_);
     window_->resize(900, 200);
     window_->show();
@@ -55,8 +55,8 @@ class ViewerLinkPaintTest : public QObject {
     QVERIFY(viewer_->AddLine(line, QColor(), false, QColor()));
     const kelvari::viewer::Link link = kelvari::viewer::FindWebLink(line);
     const int cw = viewer_->CharWidth();
-    const int x1 = TBigText::kTextInset + static_cast<int>(link.begin) * cw;
-    const int x2 = TBigText::kTextInset + static_cast<int>(link.end()) * cw;
+    const int x1 = TextViewer::kTextInset + static_cast<int>(link.begin) * cw;
+    const int x2 = TextViewer::kTextInset + static_cast<int>(link.end()) * cw;
 
     const QImage shot = viewer_->viewport()->grab().toImage();
     int first_blue = -1, last_blue = -1, first_ink_after = -1;

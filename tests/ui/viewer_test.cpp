@@ -18,9 +18,9 @@
 #include "base/gbk.h"
 #include "base/ui/qt_text.h"
 #include "viewer/line_split.h"
-#include "viewer/ui/big_text.h"
 #include "viewer/ui/fixed_font.h"
 #include "viewer/ui/glyph_table.h"
+#include "viewer/ui/text_viewer.h"
 
 using kelvari::encoding::Gbk;
 
@@ -52,7 +52,7 @@ class ViewerTest : public QObject {
   void fontFallsBackToTheCjkMonospace();
 
  private:
-  TBigText* viewer() const { return window_->findChild<TBigText*>(QStringLiteral("BigTxt")); }
+  TextViewer* viewer() const { return window_->findChild<TextViewer*>(QStringLiteral("BigTxt")); }
   // Writes `utf8` as code page 936 bytes; returns the file's path.
   std::filesystem::path writeCase(const std::string& utf8);
   void fill(int lines);
@@ -69,7 +69,7 @@ class ViewerTest : public QObject {
 
 void ViewerTest::init() {
   window_ = std::make_unique<QMainWindow>();
-  auto* text = new TBigText;
+  auto* text = new TextViewer;
   text->setObjectName(QStringLiteral("BigTxt"));
   window_->setCentralWidget(text);
   window_->resize(480, 260);
@@ -95,8 +95,8 @@ void ViewerTest::fill(int lines) {
 }
 
 QPoint ViewerTest::cell(int row, int column) const {
-  const TBigText* v = viewer();
-  return QPoint(TBigText::kTextInset + column * v->CharWidth() + v->CharWidth() / 2,
+  const TextViewer* v = viewer();
+  return QPoint(TextViewer::kTextInset + column * v->CharWidth() + v->CharWidth() / 2,
                 row * v->LineHeight() + v->LineHeight() / 2);
 }
 
@@ -129,7 +129,7 @@ void ViewerTest::loadWrapsToTheWidthWithoutSplittingACharacter() {
   const std::string before = "前一卦例\r\n";
   const auto path = writeCase(before + stretch + "\r\n下一卦例\r\n");
 
-  TBigText* v = viewer();
+  TextViewer* v = viewer();
   QVERIFY(v->LoadFromFile(path, static_cast<int64_t>(Gbk(before).size()),
                           static_cast<int64_t>(Gbk(stretch).size())));
   const int columns = kelvari::viewer::WrapColumns(v->viewport()->width(), v->CharWidth());
@@ -161,7 +161,7 @@ void ViewerTest::rewrapFollowsTheWidthAndKeepsTheTopLine() {
   for (int i = 0; i < 60; ++i)
     text += "第" + std::to_string(i) + "行 " + std::string(70, 'x') + "\r\n";
   const auto path = writeCase(text);
-  TBigText* v = viewer();
+  TextViewer* v = viewer();
   window_->resize(700, 260);
   QTRY_VERIFY(v->viewport()->width() > 600);
   QVERIFY(v->LoadFromFile(path, 0, static_cast<int64_t>(Gbk(text).size())));
@@ -189,7 +189,7 @@ void ViewerTest::rewrapFollowsTheWidthAndKeepsTheTopLine() {
 
 void ViewerTest::loadBeforeTheFirstShowWrapsToTheComingWidth() {
   const auto path = writeCase(std::string(300, 'x') + "\r\n");
-  TBigText hidden;
+  TextViewer hidden;
   hidden.resize(400, 200);
   QVERIFY(hidden.LoadFromFile(path, 0, 302));
   const size_t first_piece = hidden.GetLine(0).size();
@@ -239,7 +239,7 @@ void ViewerTest::keys() {
   QFETCH(int, column);
   QFETCH(int, line);
   fill(300);
-  TBigText* v = viewer();
+  TextViewer* v = viewer();
   v->ScrollTo(startColumn, startLine);
   QCOMPARE(v->TopLine(), startLine);
   QCOMPARE(v->LeftColumn(), startColumn);
@@ -257,7 +257,7 @@ void ViewerTest::keys() {
 }
 
 void ViewerTest::mouseSelectionCopiesWithCrLf() {
-  TBigText* v = viewer();
+  TextViewer* v = viewer();
   for (const char* s : {"乾为天 abcdef", "天风姤 ghijkl", "third line"}) {
     QVERIFY(v->AddLine(Gbk(s), QColor(), false, QColor()));
   }
@@ -281,7 +281,7 @@ void ViewerTest::mouseSelectionCopiesWithCrLf() {
 }
 
 void ViewerTest::selectAllThenCopyOrCutCopiesEveryLine() {
-  TBigText* v = viewer();
+  TextViewer* v = viewer();
   for (const char* s : {"乾为天", "", "mail me@x.cn"})
     QVERIFY(v->AddLine(Gbk(s), QColor(), false, QColor()));
   QTest::keyClick(v, Qt::Key_A, Qt::ControlModifier);
@@ -306,7 +306,7 @@ void ViewerTest::selectAllThenCopyOrCutCopiesEveryLine() {
 }
 
 void ViewerTest::emptyViewerCopiesNothing() {
-  TBigText* v = viewer();
+  TextViewer* v = viewer();
   QGuiApplication::clipboard()->setText(QStringLiteral("keep"));
   QTest::keyClick(v, Qt::Key_A, Qt::ControlModifier);
   QVERIFY(!v->IsSelectionShown());
@@ -319,7 +319,7 @@ void ViewerTest::emptyViewerCopiesNothing() {
 
 void ViewerTest::escapeHidesTheSelection() {
   fill(5);
-  TBigText* v = viewer();
+  TextViewer* v = viewer();
   drag(cell(0, 1), cell(2, 2));
   QVERIFY(v->IsSelectionShown());
   QTest::keyClick(v, Qt::Key_Escape);
@@ -342,7 +342,7 @@ void ViewerTest::ownCopyKeysWinOverWindowShortcuts() {
   QSignalSpy copied(copy_command, &QAction::triggered);
   QSignalSpy quitted(quit, &QAction::triggered);
   fill(3);
-  TBigText* v = viewer();
+  TextViewer* v = viewer();
   QTest::keyClick(v, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(v, Qt::Key_C, Qt::ControlModifier);
   QCOMPARE(copied.count(), 0);
@@ -374,9 +374,9 @@ void ViewerTest::linkPresses() {
   QFETCH(QString, line);
   QFETCH(int, column);
   QFETCH(QString, jump);
-  TBigText* v = viewer();
+  TextViewer* v = viewer();
   QVERIFY(v->AddLine(*kelvari::ui::ToGbk(line), QColor(), false, QColor()));
-  QSignalSpy spy(v, &TBigText::OnJumpClick);
+  QSignalSpy spy(v, &TextViewer::OnJumpClick);
   press(cell(0, column));
   release(cell(0, column));
   if (jump.isEmpty()) {
@@ -388,11 +388,11 @@ void ViewerTest::linkPresses() {
 }
 
 void ViewerTest::rightPressOnALinkCarriesThePosition() {
-  TBigText* v = viewer();
+  TextViewer* v = viewer();
   fill(2);
   QVERIFY(v->AddLine("see http://a.cn", QColor(), false, QColor()));
-  QSignalSpy right(v, &TBigText::OnRightJumpClick);
-  QSignalSpy left(v, &TBigText::OnJumpClick);
+  QSignalSpy right(v, &TextViewer::OnRightJumpClick);
+  QSignalSpy left(v, &TextViewer::OnJumpClick);
   const QPoint at = cell(2, 8);
   press(at, Qt::RightButton);
   release(at, Qt::RightButton);
@@ -405,7 +405,7 @@ void ViewerTest::rightPressOnALinkCarriesThePosition() {
 }
 
 void ViewerTest::pointerOverALinkShowsTheHand() {
-  TBigText* v = viewer();
+  TextViewer* v = viewer();
   QVERIFY(v->AddLine("x http://a.cn y", QColor(), false, QColor()));
   moveTo(cell(0, 4), Qt::NoButton);
   QCOMPARE(v->viewport()->cursor().shape(), Qt::PointingHandCursor);
@@ -415,7 +415,7 @@ void ViewerTest::pointerOverALinkShowsTheHand() {
 
 void ViewerTest::scrollBarWheelAndDragScroll() {
   fill(200);
-  TBigText* v = viewer();
+  TextViewer* v = viewer();
   QVERIFY(v->verticalScrollBar()->isVisible());
   QVERIFY(!v->horizontalScrollBar()->isVisible());
   QCOMPARE(v->verticalScrollBar()->maximum(), 200 - v->VisibleRows());
@@ -446,7 +446,7 @@ void ViewerTest::scrollBarWheelAndDragScroll() {
 }
 
 void ViewerTest::addLineDrawNowAndLineLimit() {
-  TBigText* v = viewer();
+  TextViewer* v = viewer();
   fill(100);
   QCOMPARE(v->TopLine(), 0);
   QVERIFY(v->AddLine("drawn now", Qt::red, true, Qt::yellow));
@@ -469,7 +469,7 @@ void ViewerTest::addLineDrawNowAndLineLimit() {
 }
 
 void ViewerTest::fontFallsBackToTheCjkMonospace() {
-  TBigText* v = viewer();
+  TextViewer* v = viewer();
   const QString cjk = QString::fromLatin1(kelvari::viewer::kFixedCjkFamily);
   // "Courier" is asked for; it is not installed under that name here.
   if (!QFontDatabase::hasFamily(QStringLiteral("Courier"))) {

@@ -21,8 +21,8 @@
 #include "refdata/settings.h"
 #include "refdata/ui/password_prompt.h"
 #include "store/case_store.h"
-#include "viewer/ui/big_text.h"
-#include "widgets/msg_dlg.h"
+#include "viewer/ui/text_viewer.h"
+#include "widgets/information_box.h"
 
 namespace fs = std::filesystem;
 using kelvari::encoding::Gbk;
@@ -80,12 +80,12 @@ class WindowBehaviourTest : public QObject {
 
  private:
   fs::path dir_;
-  std::unique_ptr<TForm1> window_;
+  std::unique_ptr<MainWindow> window_;
 
   // The case tree, by its control name.
   QWidget* Tree() const { return window_->findChild<QWidget*>(QStringLiteral("Tv")); }
   void Open() {
-    window_ = std::make_unique<TForm1>(dir_);
+    window_ = std::make_unique<MainWindow>(dir_);
     window_->show();
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -133,7 +133,7 @@ class WindowBehaviourTest : public QObject {
   void ctrlXQuitsFromTheViewer() {
     Open();
     window_->FindWith(Code("11111114"));
-    TBigText* viewer = window_->viewer();
+    TextViewer* viewer = window_->viewer();
     viewer->setFocus();
     QVERIFY(viewer->hasFocus());
     viewer->SelectAll();
@@ -157,7 +157,7 @@ class WindowBehaviourTest : public QObject {
     kelvari::store::CaseStore other(dir_);
     QVERIFY(other.DeleteCase(*window_->currentCase()));  // another program
     BoxWatcher boxes;
-    window_->command(TForm1::Command::kDeleteCase)->trigger();
+    window_->command(MainWindow::Command::kDeleteCase)->trigger();
     QCOMPARE(boxes.seen().size(), 2);  // the question, then why nothing was deleted
     QCOMPARE(boxes.seen()[1].title, QStringLiteral("信息框"));
     QVERIFY(boxes.seen()[1].text.contains(QStringLiteral("没有删除")));
@@ -169,7 +169,7 @@ class WindowBehaviourTest : public QObject {
   // The information box opens where the user last left it.
   void theInformationBoxKeepsItsPlace() {
     Open();
-    TFMsgDlg* box = TFMsgDlg::ShowShared(dir_, window_.get());
+    InformationBox* box = InformationBox::ShowShared(dir_, window_.get());
     QVERIFY(QTest::qWaitForWindowExposed(box));
     box->move(137, 91);
     box->resize(410, 290);
@@ -177,10 +177,10 @@ class WindowBehaviourTest : public QObject {
     const QRect placed = box->geometry();
     box->close();
     QApplication::processEvents();
-    QVERIFY(TFMsgDlg::ShowShared(dir_, window_.get()) != nullptr);
-    TFMsgDlg* again = nullptr;
+    QVERIFY(InformationBox::ShowShared(dir_, window_.get()) != nullptr);
+    InformationBox* again = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (auto* b = qobject_cast<TFMsgDlg*>(w); b && b->isVisible()) again = b;
+      if (auto* b = qobject_cast<InformationBox*>(w); b && b->isVisible()) again = b;
     }
     QVERIFY(again);
     QVERIFY(QTest::qWaitForWindowExposed(again));
@@ -197,7 +197,7 @@ class WindowBehaviourTest : public QObject {
     bool wide = false;
     QTimer::singleShot(0, [&] {
       for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* d = qobject_cast<TPassDlg*>(w);
+        auto* d = qobject_cast<PasswordPrompt*>(w);
         if (!d || !d->isVisible()) continue;
         title_seen = d->windowTitle();
         auto* edit = d->findChild<QLineEdit*>(QStringLiteral("MaskEdit1"));

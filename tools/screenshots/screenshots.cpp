@@ -13,15 +13,15 @@
 
 #include "almanac/moment.h"
 #include "almanac/solar_terms.h"
-#include "almanac/ui/date_window.h"
+#include "almanac/ui/time_window.h"
 #include "base/encoding.h"
 #include "base/program_dir.h"
 #include "editor/case_editor.h"
 #include "mainwin/case_results.h"
 #include "mainwin/case_search_panel.h"
-#include "mainwin/case_stats_window.h"
 #include "mainwin/case_tree.h"
 #include "mainwin/main_window.h"
+#include "mainwin/practice_statistics_window.h"
 #include "sixline/gua_tables.h"
 #include "store/case_store.h"
 
@@ -125,10 +125,10 @@ void GrabPracticeWindows(QApplication& app, const fs::path& seeded, const fs::pa
     }
   }
   MakePracticeStore(dir);
-  TForm1 w(dir);
+  MainWindow w(dir);
   w.resize(1100, 760);
   w.show();
-  w.command(TForm1::Command::kFullTextSearch)->trigger();
+  w.command(MainWindow::Command::kFullTextSearch)->trigger();
   kelvari::mainwin::CaseSearchPanel* search = w.searchPanel();
   search->queryField()->setText(QStringLiteral("买房"));
   search->SearchNow();
@@ -137,8 +137,8 @@ void GrabPracticeWindows(QApplication& app, const fs::path& seeded, const fs::pa
   app.processEvents();
   w.grab().save(QString::fromStdString((out / "main-search.png").string()));
 
-  w.command(TForm1::Command::kCountCases)->trigger();
-  kelvari::mainwin::CaseStatsWindow* stats = w.statsWindow();
+  w.command(MainWindow::Command::kCountCases)->trigger();
+  kelvari::mainwin::PracticeStatisticsWindow* stats = w.statisticsWindow();
   stats->resize(900, 700);
   stats->setCurrentDimension(kelvari::cases::Dimension::kMonth);
   stats->ShowBucket(kelvari::cases::Dimension::kMonth, 5);
@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
   const fs::path dir = kelvari::OpenProgramDir();
   MakeDemoStore(dir);
 
-  TForm1 w(dir);
+  MainWindow w(dir);
   w.resize(1100, 760);
   w.show();
   CaseTree* tree = w.tree();
@@ -187,8 +187,8 @@ int main(int argc, char** argv) {
   grab("main-qimen.png");
 
   // The editor over the same case, in both modes.
-  TFDate date_window(dir);
-  TForm2 editor({dir, std::nullopt, &date_window, nullptr, {}}, false, &w);
+  TimeWindow time_window(dir);
+  CaseEditor editor({dir, std::nullopt, &time_window, nullptr, {}}, false, &w);
   editor.LoadCase(*tree->RecordOf(six));
   editor.show();
   app.processEvents();
