@@ -119,7 +119,7 @@ build_and_test() {  # $1: log name; prints the failed tests, returns 1 when the 
   (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --parallel "$jobs" --timeout 600 \
     >"$work/$1.test.log" 2>&1)
   sed -n '/The following tests FAILED:/,$p' "$work/$1.test.log" |
-    sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (\(.*\))$/\1/p'
+    sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (\(.*\))$/\1/p' | sed 's/  *# *GetParam().*//'
   return 0
 }
 
