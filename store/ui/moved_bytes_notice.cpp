@@ -16,4 +16,13 @@ void TellMovedBytes(CaseStore& store, QWidget* parent) {
                                            QFile::decodeName(moved->file.c_str()));
 }
 
+void TellDamagedStore(CaseStore& store, QWidget* parent) {
+  if (!store.TakeDamageNotice()) return;
+  const std::optional<std::filesystem::path> journal = store.DamagedJournal();
+  if (!journal) return;
+  QMessageBox::warning(parent, QStringLiteral("信息框"),
+                       kelvari::ui::FromGbk(DamagedStoreText()) + QStringLiteral("\n") +
+                           QFile::decodeName(journal->c_str()));
+}
+
 }  // namespace kelvari::store::ui
