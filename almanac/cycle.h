@@ -59,9 +59,7 @@ class Branch {
   friend constexpr Branch operator+(long steps, Branch b) { return b + steps; }
   friend constexpr Branch operator-(Branch b, long steps) { return b + (-steps); }
   // Steps forward from `b` to `a`, 0..11.
-  friend constexpr int operator-(Branch a, Branch b) {
-    return cycle_detail::Wrap(a.n_ - b.n_, 12);
-  }
+  friend constexpr int operator-(Branch a, Branch b) { return cycle_detail::Wrap(a.n_ - b.n_, 12); }
   friend constexpr bool operator==(Branch, Branch) = default;
   friend constexpr auto operator<=>(Branch, Branch) = default;
 

@@ -13,9 +13,13 @@ namespace kelvari::almanac {
 namespace {
 
 template <typename A, typename B>
-concept Addable = requires(A a, B b) { a + b; };
+concept Addable = requires(A a, B b) {
+  a + b;
+};
 template <typename A, typename B>
-concept Comparable = requires(A a, B b) { a == b; };
+concept Comparable = requires(A a, B b) {
+  a == b;
+};
 
 // A stem plus a stem, a branch plus a stem, or a stem compared with a branch
 // is a slip that must not compile; a stem plus a number of steps is the rule.
@@ -57,10 +61,10 @@ TEST(CycleTest, DayPillarsOfWellKnownDays) {
   const struct {
     int y, m, d, index;
   } kDays[] = {
-      {1949, 10, 1, 0},   // 甲子
-      {2000, 1, 1, 54},   // 戊午
-      {1912, 2, 18, 0},   // 甲子
-      {2061, 3, 5, 18},   // 壬午
+      {1949, 10, 1, 0},    // 甲子
+      {2000, 1, 1, 54},    // 戊午
+      {1912, 2, 18, 0},    // 甲子
+      {2061, 3, 5, 18},    // 壬午
       {2100, 12, 31, 43},  // 丁未
   };
   for (const auto& k : kDays) {
