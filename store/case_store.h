@@ -279,6 +279,8 @@ class CaseStore {
   struct Text;
 
   std::unique_ptr<FileLock> Begin();
+  std::filesystem::path StateDir();
+  std::filesystem::path JournalPath() const { return jdir_ / std::string(kIntentFileName); }
   // The records in file order under the lock, with the resolved paths.
   void ScanIndex(const std::function<void(size_t, const DAray&, const Paths&)>& fn);
   std::filesystem::path Resolve(std::string_view name);
@@ -310,6 +312,8 @@ class CaseStore {
   std::unique_ptr<File> CreateJournal();
 
   std::filesystem::path dir_;
+  // The directory of the lock and the journal (StateDir), set by Begin.
+  std::filesystem::path jdir_ = dir_;
   Env& env_;
   std::optional<MovedBytes> moved_;
   bool damage_told_ = false;
