@@ -121,6 +121,16 @@ class CaseStore {
   // when it is (one record read), else the first found from the start.
   std::optional<Found> FindRecord(const DAray& record, size_t position);
 
+  // Both files as they stand, read in place (mapped where the system allows),
+  // under the store's lock: the index cut to whole records, and the content
+  // file. Nothing happens unless both files exist. `fn` must not call the
+  // store, and the bytes are valid only during the call.
+  struct Bytes {
+    std::string_view index;
+    std::string_view content;
+  };
+  void WithBytes(const std::function<void(const Bytes&)>& fn);
+
   // Every record with its text, in file order, under one lock and with each
   // file opened once; texts are clipped as ReadText clips them. `fn` must not
   // call the store.
