@@ -120,7 +120,8 @@ std::string CaseJsonLine(const DAray& record, std::string_view text, size_t posi
   DAray stored = record;
   stored.set_text_offset(0);
   stored.set_text_length(0);
-  if (!exact || DAray(plain) != stored) out += ",\"record\":\"" + json::Base64(stored.view()) + "\"";
+  if (!exact || DAray(plain) != stored)
+    out += ",\"record\":\"" + json::Base64(stored.view()) + "\"";
   if (!RoundTrips(text)) out += ",\"textBytes\":\"" + json::Base64(text) + "\"";
   return out + "}";
 }

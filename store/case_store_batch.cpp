@@ -26,10 +26,10 @@ void CaseStore::AppendCases(size_t count, uint64_t text_bytes, const NextCase& n
   if (n > 0) {
     auto last = ReadRecordAt(p.index, static_cast<size_t>(n - 1));
     if (!last) throw IoError("cannot read the last record of " + p.index.string());
-    const bool outside = last->text_offset() < 0 || last->text_length() < 0 ||
-                         static_cast<uint64_t>(last->text_offset()) +
-                                 static_cast<uint64_t>(last->text_length()) >
-                             dat_size.value_or(0);
+    const bool outside =
+        last->text_offset() < 0 || last->text_length() < 0 ||
+        static_cast<uint64_t>(last->text_offset()) + static_cast<uint64_t>(last->text_length()) >
+            dat_size.value_or(0);
     end = outside ? dat_size.value_or(0)
                   : static_cast<uint64_t>(last->text_offset()) +
                         static_cast<uint64_t>(last->text_length());
