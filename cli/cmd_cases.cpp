@@ -12,9 +12,9 @@
 #include "base/program_dir.h"
 #include "cases/case_text.h"
 #include "cli/command.h"
-#include "refdata/settings.h"
 #include "store/case_store.h"
 #include "store/exchange.h"
+#include "userdata/settings.h"
 #include "viewer/line_split.h"
 
 namespace kelvari::cli {
@@ -148,7 +148,7 @@ int RunShow(const Args& args) {
 
 // The six-line layout the desktop program shows: the option GuShi of the
 // private profile, read by the same rules (line ends, numbers, default).
-bool GuShiSetting() { return refdata::ReadDisplaySettings(refdata::PrivateProfile()).gu_shi; }
+bool GuShiSetting() { return userdata::ReadDisplaySettings(userdata::PrivateProfile()).gu_shi; }
 
 size_t WidthOption(const Args& options) {
   size_t width = 255;

@@ -10,7 +10,7 @@
 #include "base/build_info.h"
 #include "base/ui/qt_text.h"
 #include "base/ui/safe_links.h"
-#include "refdata/settings.h"
+#include "userdata/settings.h"
 
 namespace {
 
@@ -164,10 +164,10 @@ void SplashWindow::mousePressEvent(QMouseEvent* event) {
 SplashWindow::Links SplashWindow::ConfiguredLinks() {
   // The maker's addresses are settings, so that a distributor can point
   // them elsewhere without a new build.
-  const kelvari::refdata::IniProfile tessli = kelvari::refdata::PrivateProfile();
+  const kelvari::userdata::IniProfile tessli = kelvari::userdata::PrivateProfile();
   auto read = [&tessli](const char* key, const char* fallback) {
     return kelvari::ui::FromGbk(
-        tessli.ReadString(kelvari::refdata::kOptionsSection, key, fallback));
+        tessli.ReadString(kelvari::userdata::kOptionsSection, key, fallback));
   };
   return {read("HomePage", "https://kelvari.example.org/"),
           read("ContactMail", "author@kelvari.example.org"),

@@ -24,10 +24,10 @@
 #include "mainwin/main_window.h"
 #include "mainwin/splash.h"
 #include "print/print_preview.h"
-#include "refdata/settings.h"
 #include "refdata/ui/hexagram_text_window.h"
 #include "refdata/ui/palace_notes_window.h"
 #include "sixline/ui/choose_hexagram.h"
+#include "userdata/settings.h"
 
 namespace kelvari::app {
 
@@ -130,7 +130,7 @@ int RunStartup(KelvariApplication& app, const QByteArray& argument) {
   try {
     time_window = std::make_unique<TimeWindow>(dir);
     time_window->setConventions(
-        kelvari::refdata::ReadChartingConventions(kelvari::refdata::PrivateProfile()));
+        kelvari::userdata::ReadChartingConventions(kelvari::userdata::PrivateProfile()));
   } catch (const IoError& e) {
     kelvari::ui::ShowErrorBox(nullptr, e.what());
     return 1;
