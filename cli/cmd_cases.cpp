@@ -75,9 +75,10 @@ std::string MovingText(const CaseIndexRecord& r) {
 int RunList(const Args& args) {
   if (!args.positional().empty()) throw UsageError(args.Usage());
   CaseStore s(ProgramDir());
-  // Each case is printed as it is read: a large store is never held whole.
-  if (args.json()) std::fputs("[", stdout);
-  s.ForEachRecord([&args](size_t index, const DAray& d) {
+  // The rows are collected under the store's lock and printed after it: a
+  // pager left on its first page must hold up nobody but this command.
+  std::string out = args.json() ? "[" : "";
+  s.ForEachRecord([&args, &out](size_t index, const DAray& d) {
     CaseIndexRecord r = d.Decode();
     const size_t i = index + 1;
     if (args.json()) {
@@ -87,14 +88,15 @@ int RunList(const Args& args) {
           .Str("category", r.category)
           .Str("subject", r.subject)
           .Str("gregorianTime", r.gregorian_time);
-      if (i > 1) std::fputc(',', stdout);
-      std::fputs(o.Build().c_str(), stdout);
+      if (i > 1) out += ',';
+      out += o.Build();
     } else {
-      Print(std::to_string(i) + "\t" + KindText(r.kind) + "\t" + OneLine(r.category) + "\t" +
-            OneLine(r.subject) + "\t" + OneLine(r.gregorian_time));
+      out += PrintedLine(std::to_string(i) + "\t" + KindText(r.kind) + "\t" + OneLine(r.category) +
+                         "\t" + OneLine(r.subject) + "\t" + OneLine(r.gregorian_time));
     }
   });
-  if (args.json()) std::fputs("]\n", stdout);
+  if (args.json()) out += "]\n";
+  WriteOut(out);
   return 0;
 }
 

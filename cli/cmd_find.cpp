@@ -98,23 +98,29 @@ int RunFind(const Args& args) {
   }
   store::CaseStore s(ProgramDir());
   const bool json = args.json();
-  const cases::SearchSummary summary = cases::SearchStore(s, q, [json](const cases::SearchHit& h) {
-    const std::string number = std::to_string(h.position + 1);
-    if (!json) {
-      Print(number + "\t" + h.line);
-      return;
-    }
-    const store::CaseIndexRecord r = h.record.Decode();
-    JsonObject o;
-    o.Int("position", static_cast<long>(h.position + 1))
-        .Str("kind", KindText(r.kind))
-        .Str("asker", r.asker)
-        .Str("subject", r.subject)
-        .Str("gregorianTime", r.gregorian_time)
-        .Str("field", std::string(cases::FieldName(h.field)))
-        .Str("line", h.line);
-    std::printf("%s\n", o.Build().c_str());
-  });
+  // The hits are collected under the store's lock and printed after it: a
+  // pager left on its first page must hold up nobody but this command. A line
+  // keeps to its row: a line feed or tab in a header field is escaped.
+  std::string out;
+  const cases::SearchSummary summary =
+      cases::SearchStore(s, q, [json, &out](const cases::SearchHit& h) {
+        const std::string number = std::to_string(h.position + 1);
+        if (!json) {
+          out += PrintedLine(number + "\t" + OneLine(h.line));
+          return;
+        }
+        const store::CaseIndexRecord r = h.record.Decode();
+        JsonObject o;
+        o.Int("position", static_cast<long>(h.position + 1))
+            .Str("kind", KindText(r.kind))
+            .Str("asker", r.asker)
+            .Str("subject", r.subject)
+            .Str("gregorianTime", r.gregorian_time)
+            .Str("field", std::string(cases::FieldName(h.field)))
+            .Str("line", h.line);
+        out += o.Build() + "\n";
+      });
+  WriteOut(out);
   // As grep: status 1 when no case matched.
   return summary.hits > 0 ? 0 : 1;
 }

@@ -23,7 +23,7 @@ kelvari_layer(CORE viewer base)
 kelvari_layer(CORE cases base almanac store sixline qimen)
 kelvari_layer(CORE app base)
 
-kelvari_layer(UI base/ui Qt6::Widgets)
+kelvari_layer(UI base/ui base Qt6::Widgets)
 kelvari_layer(UI pictures Qt6::Widgets)
 kelvari_layer(UI print base base/ui Qt6::PrintSupport)
 kelvari_layer(UI widgets base qimen userdata base/ui)

@@ -147,6 +147,11 @@ void SetDamageReporter(std::function<void(const fs::path&)> report) {
 std::unique_ptr<FileLock> CaseStore::Begin() {
   auto lock = env_.Lock(dir_ / std::string(kLockFileName));
   RecoverLocked();
+  TellDamageOnce();
+  return lock;
+}
+
+void CaseStore::TellDamageOnce() {
   if (auto& report = DamageReporter()) {
     if (auto journal = DamagedJournal()) {
       auto once = std::move(report);
@@ -154,7 +159,28 @@ std::unique_ptr<FileLock> CaseStore::Begin() {
       once(*journal);
     }
   }
-  return lock;
+}
+
+// Readers share the lock, so that a reader holds up a writer only while it
+// reads, and several read at once. Only when an interrupted operation left
+// something behind does a reader take the exclusive lock, which completes or
+// undoes it first (a shared holder must not change the files), and then
+// reads under that lock.
+std::unique_ptr<FileLock> CaseStore::BeginRead() {
+  auto lock = env_.LockShared(dir_ / std::string(kLockFileName));
+  if (!RecoveryPending(ResolvePaths())) {
+    TellDamageOnce();
+    return lock;
+  }
+  lock.reset();
+  return Begin();
+}
+
+// Whether RecoverLocked would find anything to do: an intent or journal, the
+// copies of a rewrite, or a backup copy of an older installation.
+bool CaseStore::RecoveryPending(const Paths& p) {
+  return env_.FileSize(dir_ / std::string(kIntentFileName)) || env_.FileSize(p.index_tmp) ||
+         env_.FileSize(p.content_tmp) || env_.FileSize(p.backup);
 }
 
 // ---- Recovery
@@ -405,7 +431,11 @@ void CaseStore::ForEachRecord(const std::function<void(size_t, const DAray&)>& f
 }
 
 void CaseStore::ScanIndex(const std::function<void(size_t, const DAray&, const Paths&)>& fn) {
-  auto lock = Begin();
+  auto lock = BeginRead();
+  ScanIndexLocked(fn);
+}
+
+void CaseStore::ScanIndexLocked(const std::function<void(size_t, const DAray&, const Paths&)>& fn) {
   const Paths p = ResolvePaths();
   if (!env_.FileSize(p.content)) return;
   auto f = env_.OpenForRead(p.index);
@@ -424,18 +454,18 @@ void CaseStore::ScanIndex(const std::function<void(size_t, const DAray&, const P
 }
 
 size_t CaseStore::Count() {
-  auto lock = Begin();
+  auto lock = BeginRead();
   auto size = env_.FileSize(ResolvePaths().index);
   return size ? static_cast<size_t>(*size / kRecordSize) : 0;
 }
 
 std::optional<DAray> CaseStore::ReadRecord(size_t index) {
-  auto lock = Begin();
+  auto lock = BeginRead();
   return ReadRecordAt(ResolvePaths().index, index);
 }
 
 std::optional<DAray> CaseStore::ReadLastRecord() {
-  auto lock = Begin();
+  auto lock = BeginRead();
   Paths p = ResolvePaths();
   auto idx = env_.FileSize(p.index);
   if (!env_.FileSize(p.content) || !idx || *idx < kRecordSize) return std::nullopt;
@@ -443,7 +473,7 @@ std::optional<DAray> CaseStore::ReadLastRecord() {
 }
 
 std::string CaseStore::ReadText(int32_t offset, int32_t length) {
-  auto lock = Begin();
+  auto lock = BeginRead();
   if (offset < 0 || length <= 0) return {};
   auto f = env_.OpenForRead(ResolvePaths().content);
   if (!f) return {};
@@ -457,7 +487,7 @@ std::string CaseStore::ReadText(int32_t offset, int32_t length) {
 }
 
 bool CaseStore::IsDamaged(const DAray& record) {
-  auto lock = Begin();
+  auto lock = BeginRead();
   return TextOutside(record, env_.FileSize(ResolvePaths().content).value_or(0));
 }
 

@@ -28,9 +28,15 @@
 //    interrupted replace or delete: the next opening finishes the renames of
 //    a decided rewrite and discards the copies of an undecided one;
 //  - every step is flushed (files and directory) before the next relies on it;
-//  - each call takes an exclusive lock (Vantel.LCK) between processes, so the
-//    desktop program and the command-line tool never interleave, and first
-//    completes or undoes whatever an interrupted operation left behind. A
+//  - each changing call takes an exclusive lock (Vantel.LCK) between
+//    processes, so the desktop program and the command-line tool never
+//    interleave, and first completes or undoes whatever an interrupted
+//    operation left behind; a reading call takes the same lock shared (many
+//    readers at once, no writer meanwhile), exclusive only when something
+//    interrupted is left to complete or undo. A caller that writes what it
+//    read to a pipe or a terminal does so after the call has returned,
+//    never from inside a callback: a reader that nobody reads must not hold
+//    up every writer. A
 //    Vantel.BAK left by an interrupted delete or replace of an older
 //    installation becomes Vantel.DAT again when Vantel.DAT is missing, is
 //    removed when Vantel.DAT agrees with the index, and is otherwise kept.
@@ -289,12 +295,16 @@ class CaseStore {
   struct Text;
 
   std::unique_ptr<FileLock> Begin();
+  std::unique_ptr<FileLock> BeginRead();
+  void TellDamageOnce();
   // The records in file order under the lock, with the resolved paths.
   void ScanIndex(const std::function<void(size_t, const DAray&, const Paths&)>& fn);
+  void ScanIndexLocked(const std::function<void(size_t, const DAray&, const Paths&)>& fn);
   std::filesystem::path Resolve(std::string_view name);
   std::optional<std::filesystem::path> ResolveByListing(std::string_view name);
   Paths ResolvePaths();
   void RecoverLocked();
+  bool RecoveryPending(const Paths& p);
   void RollBackAppend(const Intent& intent, const Paths& p);
   void RollForwardRewrite(const Intent& intent, const Paths& p);
   void AbandonRewrite(const Paths& p);

@@ -65,8 +65,9 @@ InformationBox* InformationBox::FindShared() {
 }
 
 void InformationBox::CloseShared() {
-  InformationBox* box = FindShared();
-  if (box != nullptr && box->isVisible()) box->close();
+  for (InformationBox* box : kelvari::ui::TopLevelWindows<InformationBox>(kTitle)) {
+    if (qobject_cast<NoteWindow*>(box) == nullptr && box->isVisible()) box->close();
+  }
 }
 
 InformationBox* InformationBox::ShowShared(const std::filesystem::path& program_dir,
