@@ -24,8 +24,7 @@ namespace {
 }
 
 // A file's first bytes mapped read-only. The pages come from the page cache
-// as they are first touched; MADV_WILLNEED starts reading a file that is not
-// cached yet.
+// as they are first touched.
 class MappedBytes : public FileBytes {
  public:
   MappedBytes(void* at, size_t size) : at_(at), size_(size) {}
@@ -89,7 +88,6 @@ class PosixFile : public File {
     void* at = ::mmap(nullptr, static_cast<size_t>(n), PROT_READ, MAP_SHARED, fd_, 0);
     // Where the system refuses a map (a file system without it), the bytes are read.
     if (at == MAP_FAILED) return File::MapBytes(n);
-    ::madvise(at, static_cast<size_t>(n), MADV_WILLNEED);
     return std::make_unique<MappedBytes>(at, static_cast<size_t>(n));
   }
 

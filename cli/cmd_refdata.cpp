@@ -137,8 +137,16 @@ class HiddenInput {
   explicit HiddenInput(const char* gbk_prompt) {
     if (::isatty(STDIN_FILENO) == 0) return;
     const std::string prompt = encoding::GbkToUtf8(gbk_prompt);
-    std::fputs(prompt.c_str(), stderr);
-    std::fflush(stderr);
+    // The prompt comes once the echo is off: switching it off flushes what
+    // was typed so far, and a line typed as soon as the prompt shows must
+    // not be lost that way.
+    struct PromptAtEnd {
+      const std::string& text;
+      ~PromptAtEnd() {
+        std::fputs(text.c_str(), stderr);
+        std::fflush(stderr);
+      }
+    } prompt_at_end{prompt};
     if (::tcgetattr(STDIN_FILENO, &saved_terminal) != 0) return;
     struct termios quiet = saved_terminal;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);

@@ -289,6 +289,8 @@ class CaseStore {
   struct Text;
 
   std::unique_ptr<FileLock> Begin();
+  std::filesystem::path StateDir();
+  std::filesystem::path JournalPath() const { return jdir_ / std::string(kIntentFileName); }
   std::unique_ptr<FileLock> BeginRead();
   void TellDamageOnce();
   // The records in file order under the lock, with the resolved paths.
@@ -324,6 +326,8 @@ class CaseStore {
   std::unique_ptr<File> CreateJournal();
 
   std::filesystem::path dir_;
+  // The directory of the lock and the journal (StateDir), set by Begin.
+  std::filesystem::path jdir_ = dir_;
   Env& env_;
   std::optional<MovedBytes> moved_;
   std::optional<size_t> last_appended_;
