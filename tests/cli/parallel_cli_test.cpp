@@ -77,8 +77,8 @@ class ParallelCliTest : public ::testing::Test {
           const fs::path& output = {}) {
     return CliOn(home_, args, input, output);
   }
-  int CliOn(const fs::path& home, const std::vector<std::string>& args,
-            const fs::path& input = {}, const fs::path& output = {}) {
+  int CliOn(const fs::path& home, const std::vector<std::string>& args, const fs::path& input = {},
+            const fs::path& output = {}) {
     std::vector<std::string> env = {"KELVARI_HOME=" + home.string(),
                                     "XDG_RUNTIME_DIR=" + runtime_.string(),
                                     "XDG_CONFIG_HOME=" + (root_ / "config").string(),
