@@ -120,7 +120,7 @@ struct termios saved_terminal;
 volatile sig_atomic_t echo_is_off = 0;
 
 void RestoreEcho() {
-  if (echo_is_off) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_terminal);
+  if (echo_is_off) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
   echo_is_off = 0;
 }
 
@@ -136,18 +136,21 @@ class HiddenInput {
  public:
   explicit HiddenInput(const char* gbk_prompt) {
     if (::isatty(STDIN_FILENO) == 0) return;
+    // Echo goes off before the prompt shows: what is typed once the prompt
+    // is there is neither shown nor thrown away with the pending input.
+    if (::tcgetattr(STDIN_FILENO, &saved_terminal) == 0) {
+      struct termios quiet = saved_terminal;
+      quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+      quiet.c_lflag |= ECHONL;
+      std::signal(SIGINT, RestoreEchoAndDie);
+      std::signal(SIGTERM, RestoreEchoAndDie);
+      std::signal(SIGHUP, RestoreEchoAndDie);
+      echo_is_off = 1;
+      if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) != 0) echo_is_off = 0;
+    }
     const std::string prompt = encoding::GbkToUtf8(gbk_prompt);
     std::fputs(prompt.c_str(), stderr);
     std::fflush(stderr);
-    if (::tcgetattr(STDIN_FILENO, &saved_terminal) != 0) return;
-    struct termios quiet = saved_terminal;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    quiet.c_lflag |= ECHONL;
-    std::signal(SIGINT, RestoreEchoAndDie);
-    std::signal(SIGTERM, RestoreEchoAndDie);
-    std::signal(SIGHUP, RestoreEchoAndDie);
-    echo_is_off = 1;
-    if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) != 0) echo_is_off = 0;
   }
   ~HiddenInput() { RestoreEcho(); }
   HiddenInput(const HiddenInput&) = delete;
