@@ -37,9 +37,9 @@ bool EndsWith(const std::string& s, const std::string& end) {
 // restores in progress.
 bool IsTransient(const std::string& name) {
   const std::string n = Lower(name);
-  for (std::string_view t : {store::kLockFileName, store::kIntentFileName, store::kIndexTempName,
-                             store::kContentTempName, store::kBackupFileName,
-                             store::kScratchFileName}) {
+  for (std::string_view t :
+       {store::kLockFileName, store::kIntentFileName, store::kIndexTempName,
+        store::kContentTempName, store::kBackupFileName, store::kScratchFileName}) {
     if (n == Lower(std::string(t))) return true;
   }
   return n == Lower(kUserFileLockName) || EndsWith(n, ".tar.gz") || EndsWith(n, ".restore~") ||
@@ -80,7 +80,8 @@ void AddFile(TarGzWriter& tar, const std::string& name, const fs::path& path,
     std::string buf(kPiece, '\0');
     uint64_t left = size;
     while (left > 0) {
-      const ssize_t r = ::read(f.fd, buf.data(), static_cast<size_t>(std::min<uint64_t>(left, kPiece)));
+      const ssize_t r =
+          ::read(f.fd, buf.data(), static_cast<size_t>(std::min<uint64_t>(left, kPiece)));
       if (r < 0) Fail("cannot read " + path.string());
       if (r == 0) break;
       const std::string_view piece(buf.data(), static_cast<size_t>(r));
@@ -215,7 +216,8 @@ BackupMade WriteBackup(const fs::path& program_dir, const fs::path& config_dir,
   if (fs::exists(target, ec)) {
     // Never over another backup: the next free name.
     const std::string base = target.string().substr(0, target.string().size() - 7);
-    for (int k = 2; fs::exists(target, ec); ++k) target = base + "-" + std::to_string(k) + ".tar.gz";
+    for (int k = 2; fs::exists(target, ec); ++k)
+      target = base + "-" + std::to_string(k) + ".tar.gz";
   }
   NewFile out(target);
   TarGzWriter tar(out.fd());
@@ -243,8 +245,7 @@ BackupMade WriteBackup(const fs::path& program_dir, const fs::path& config_dir,
     AddFile(tar, "data/" + std::string(store::kContentFileName), content, members, bytes);
   });
   const std::string manifest = ManifestText(members);
-  tar.Add(kManifestName, manifest.size(), now,
-          [&](const TarGzWriter::Put& put) { put(manifest); });
+  tar.Add(kManifestName, manifest.size(), now, [&](const TarGzWriter::Put& put) { put(manifest); });
   tar.Finish();
   out.Keep();
   made.file = target;
@@ -338,10 +339,9 @@ Restored RestoreBackup(const fs::path& file, const fs::path& program_dir,
                              " holds cases: a backup is restored only into a program directory "
                              "without cases (--force first backs up what is there)");
       }
-      r.saved_first =
-          WriteBackup(program_dir, config_dir, fs::absolute(file).parent_path(), now,
-                      "Kelvari-before-restore")
-              .file;
+      r.saved_first = WriteBackup(program_dir, config_dir, fs::absolute(file).parent_path(), now,
+                                  "Kelvari-before-restore")
+                          .file;
     }
   }
   // Every file under a temporary name beside its place, flushed.

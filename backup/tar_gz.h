@@ -46,9 +46,9 @@ class TarGzReader {
   TarGzReader& operator=(const TarGzReader&) = delete;
 
   using Read = std::function<size_t(char* buf, size_t max)>;
-  bool ForEach(const std::function<void(const std::string& name, uint64_t size, const Read& read)>&
-                   member,
-               std::string& error);
+  bool ForEach(
+      const std::function<void(const std::string& name, uint64_t size, const Read& read)>& member,
+      std::string& error);
 
  private:
   bool ReadExactly(char* buf, size_t n);

@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 
 int RunBackup(const Args& args) {
   if (args.typed().size() != 1) throw UsageError(args.Usage());
-  const backup::BackupMade made =
-      backup::WriteBackup(ProgramDir(), ConfigDir(), fs::absolute(args.typed()[0]), std::time(nullptr));
+  const backup::BackupMade made = backup::WriteBackup(
+      ProgramDir(), ConfigDir(), fs::absolute(args.typed()[0]), std::time(nullptr));
   std::printf("%s\n", made.file.c_str());
   std::fprintf(stderr, "kelvari-cli backup: %zu files, %llu bytes\n", made.members,
                static_cast<unsigned long long>(made.bytes));

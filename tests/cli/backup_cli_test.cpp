@@ -3,12 +3,11 @@
 // restores nothing; a directory with cases is kept unless --force; a backup
 // taken while other processes add cases holds each case whole or not at
 // all; a backup killed on the way leaves no archive.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include "backup/backup.h"
 #include "backup/tar_gz.h"
@@ -86,7 +85,8 @@ TEST_F(BackupCliTest, ABackupRestoresEveryFileExactly) {
   fs::remove_all(Config());
   CliRun r = box_.Run({"restore", archive.string(), "--into", into.string()});
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* name : {"Vantel.IDX", "Vantel.DAT", "User.DAT", "LeiBie.DAT", "DAT/M0000001.DAT"}) {
+  for (const char* name :
+       {"Vantel.IDX", "Vantel.DAT", "User.DAT", "LeiBie.DAT", "DAT/M0000001.DAT"}) {
     EXPECT_EQ(ReadAll(into / name), ReadAll(box_.home() / name)) << name;
   }
   EXPECT_EQ(ReadAll(Config() / "TESSLI"), "[TESSLY]\r\nGuShi=0\r\n");
@@ -168,8 +168,8 @@ TEST_F(BackupCliTest, ADamagedOrForeignArchiveRestoresNothing) {
   EXPECT_FALSE(fs::exists(box_.root() / "escaped"));
   // The hand-made archive that checks restores.
   const fs::path into = box_.root() / "right";
-  EXPECT_EQ(box_.Run({"restore", (Dest() / "right.tar.gz").string(), "--into", into.string()}).status,
-            0);
+  EXPECT_EQ(
+      box_.Run({"restore", (Dest() / "right.tar.gz").string(), "--into", into.string()}).status, 0);
   EXPECT_EQ(ReadAll(into / "User.DAT"), "hello");
 }
 
