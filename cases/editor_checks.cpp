@@ -21,6 +21,10 @@ std::string SaveRefusalMessage(SaveRefusal refusal) {
 
 std::string CastFailedMessage() { return "这次起卦没有得出卦象，卦象仍是原来的，未作改动！"; }
 
+std::string AskerPrompt() { return "点击这里输入求占者姓名"; }
+std::string InterpreterPrompt() { return "点击这里输入解卦人姓名"; }
+std::string SubjectPrompt() { return "点击这里输入求占主题"; }
+
 std::string MessageCaption() { return "信息框"; }
 
 std::string LeaveQuestion() { return "真的退出吗？"; }

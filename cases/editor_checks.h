@@ -24,6 +24,13 @@ std::string SaveRefusalMessage(SaveRefusal refusal);
 // A casting that selected no hexagram: the chart shown is left as it was.
 std::string CastFailedMessage();
 
+// The prompts of the asker, interpreter and subject boxes: shown in an empty
+// box and never stored (a case that older versions stored with a prompt as
+// its text reads as an empty box).
+std::string AskerPrompt();
+std::string InterpreterPrompt();
+std::string SubjectPrompt();
+
 // "信息框".
 std::string MessageCaption();
 // Leaving with a changed text: "真的退出吗？" (OK and Cancel).

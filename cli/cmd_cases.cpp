@@ -1,14 +1,12 @@
-// list, show, render, export, import: the case store of the program directory from
+// list, show, render, export: the case store of the program directory from
 // the command line. Reading commands work while the desktop program runs (the
-// store's lock keeps them from seeing half an operation); an import is handed
-// to a running desktop program so that its tree follows.
+// store's lock keeps them from seeing half an operation).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 
 #include "base/encoding.h"
-#include "base/instance_link.h"
 #include "base/io_error.h"
 #include "base/lines.h"
 #include "base/program_dir.h"
@@ -25,10 +23,6 @@ namespace fs = std::filesystem;
 using store::CaseIndexRecord;
 using store::CaseStore;
 using store::DAray;
-
-// An import in the desktop program may take a while for a long text; the
-// program answers when it is done.
-constexpr int kHandOverTimeoutMs = 60000;
 
 constexpr Option kWidthOption{"--width", 1, "COLUMNS"};
 
@@ -76,18 +70,6 @@ std::string MovingText(const CaseIndexRecord& r) {
   std::string s;
   for (uint8_t f : r.moving_flags) s += static_cast<char>('0' + (f > 9 ? 9 : f));
   return s;
-}
-
-bool ContainsIgnoringCase(std::string_view hay, std::string_view needle) {
-  for (size_t i = 0; i + needle.size() <= hay.size(); ++i) {
-    bool same = true;
-    for (size_t j = 0; j < needle.size() && same; ++j) {
-      same = std::toupper(static_cast<unsigned char>(hay[i + j])) ==
-             std::toupper(static_cast<unsigned char>(needle[j]));
-    }
-    if (same) return true;
-  }
-  return false;
 }
 
 int RunList(const Args& args) {
@@ -207,81 +189,6 @@ int RunExport(const Args& args) {
   return 0;
 }
 
-int RunImport(const Args& args) {
-  if (args.typed().size() != 1) throw UsageError(args.Usage());
-  const fs::path file = fs::absolute(args.typed()[0]);
-  // Refuse what is no case file here, whoever would store it. A pipe or a
-  // device is refused before anything opens it (the open could wait for ever).
-  if (PosixEnv().KindOf(file) == FileKind::kOther) {
-    throw UsageError(file.string() + ": not a regular file (a pipe, socket or device)");
-  }
-  {
-    auto f = PosixEnv().OpenForRead(file);
-    if (!f) throw UsageError("cannot open " + file.string());
-    char head[store::kRecordSize];
-    if (f->ReadAt(0, head, sizeof(head)) != sizeof(head) ||
-        std::string_view(head, store::kRecordTag.size()) != store::kRecordTag) {
-      throw UsageError(file.string() + ": " + encoding::GbkToUtf8(store::FormatErrorText()));
-    }
-  }
-  // The desktop program running on this program directory imports a ".TSD"
-  // path itself (so its tree shows the case); the path goes over as the file
-  // system's bytes. A path it would not take for a case file is imported
-  // here, and the program then reloads its tree.
-  const fs::path socket = instance_link::SocketPathFor(ProgramDir());
-  if (ContainsIgnoringCase(file.native(), ".TSD")) {
-    std::optional<instance_link::Answer> answer;
-    try {
-      answer = instance_link::SendToRunningInstance(socket, file.native(), kHandOverTimeoutMs);
-    } catch (const instance_link::NoAnswer& e) {
-      if (!e.may_still_happen()) throw;
-      throw IoError(std::string(e.what()) + "; it may still import " + file.string() +
-                    ": look for the case in its tree before importing the file again");
-    }
-    if (answer) {
-      switch (answer->outcome) {
-        case instance_link::Outcome::kDone:
-          Print("imported by the running program: " + OneLine(answer->message));
-          return 0;
-        case instance_link::Outcome::kRefused:
-          throw UsageError("the running program did not import " + file.string() + ": " +
-                           encoding::GbkToUtf8(answer->message));
-        case instance_link::Outcome::kFailed:
-          throw IoError("the running program could not import " + file.string() + ": " +
-                        encoding::GbkToUtf8(answer->message));
-      }
-    }
-  }
-  CaseStore s(ProgramDir());
-  store::ImportResult r = store::ImportCaseFile(s, file, PrivateTempDir());
-  switch (r.outcome) {
-    case store::ImportOutcome::kNotOpened:
-      throw UsageError("cannot open " + file.string());
-    case store::ImportOutcome::kFormatError:
-      throw UsageError(file.string() + ": " + encoding::GbkToUtf8(store::FormatErrorText()));
-    case store::ImportOutcome::kNotAFile:
-      throw UsageError(file.string() + ": not a regular file (a pipe, socket or device)");
-    case store::ImportOutcome::kImported:
-      break;
-  }
-  if (auto moved = s.TakeMovedBytes()) {
-    std::fprintf(stderr,
-                 "kelvari-cli import: %llu bytes at the end of the case texts belonged to no case; "
-                 "they were moved to %s\n",
-                 static_cast<unsigned long long>(moved->count), moved->file.c_str());
-  }
-  // "EDIT" makes a running program reload its tree; nobody listening is fine.
-  try {
-    instance_link::SendToRunningInstance(socket, "EDIT", kHandOverTimeoutMs);
-  } catch (const IoError& e) {
-    std::fprintf(stderr, "kelvari-cli import: the running program was not told to reload: %s\n",
-                 e.what());
-  }
-  Print("imported as case " + std::to_string(s.Count()) + ": " +
-        OneLine(r.record.Decode().subject));
-  return 0;
-}
-
 const Registrar kList({.name = "list",
                        .options = {kJson},
                        .summary = "every case: position, kind, category, subject, time",
@@ -310,14 +217,6 @@ const Registrar kExport({.name = "export",
                          .details = "Write case N to a case file (.tsd).",
                          .files = ArgFiles::kAny},
                         RunExport);
-const Registrar kImport({.name = "import",
-                         .operands = "FILE",
-                         .summary = "store the case of a case file (TSD)",
-                         .details = "Store the case of a case file (.tsd). A desktop program "
-                                    "running on the same program directory imports it itself, "
-                                    "so that its case tree follows.",
-                         .files = ArgFiles::kCaseFiles},
-                        RunImport);
 
 }  // namespace
 

@@ -61,6 +61,25 @@ bool NamedIn(std::string_view operands, std::string_view option) {
   return false;
 }
 
+// An option's value in the stored code page; refused naming the option and
+// the first character that the code page cannot hold.
+std::string OptionValueInCodePage(const std::string& flag, std::string_view utf8) {
+  if (auto g = encoding::Utf8ToGbk(utf8)) return *g;
+  std::string bad;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    if (!encoding::Utf8ToGbk(utf8.substr(i, n))) {
+      bad = std::string(utf8.substr(i, n));
+      break;
+    }
+    i += n;
+  }
+  throw UsageError("the value of " + flag + " holds a character the stored code page (936) " +
+                   "cannot hold" + (bad.empty() ? std::string() : " ('" + bad + "')") +
+                   ", so it cannot be stored or looked for: '" + std::string(utf8) + "'");
+}
+
 }  // namespace
 
 Registrar::Registrar(CommandSpec spec, CommandFn run) {
@@ -122,7 +141,7 @@ Args::Args(const std::vector<std::string>& utf8_args, const CommandSpec& spec)
         throw UsageError(o->values == 0 ? flag + " takes no value"
                                         : flag + " takes " + std::to_string(o->values) + " values");
       }
-      values.push_back(FromUtf8(a.substr(eq + 1)));
+      values.push_back(OptionValueInCodePage(flag, a.substr(eq + 1)));
     } else {
       for (int k = 0; k < o->values; ++k) {
         if (i + 1 >= utf8_args.size()) {
@@ -130,7 +149,7 @@ Args::Args(const std::vector<std::string>& utf8_args, const CommandSpec& spec)
                                        ? " needs a value"
                                        : " needs " + std::to_string(o->values) + " values"));
         }
-        values.push_back(FromUtf8(utf8_args[++i]));
+        values.push_back(OptionValueInCodePage(flag, utf8_args[++i]));
       }
     }
     options_[flag] = std::move(values);

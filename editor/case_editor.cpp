@@ -25,10 +25,12 @@
 #include "base/ui/qt_text.h"
 #include "base/ui/top_level.h"
 #include "cases/editor_checks.h"
+#include "cases/scripted_case.h"
 #include "editor/byte_limited_field.h"
 #include "pictures/pictures.h"
 #include "qimen/plate.h"
 #include "qimen/ui/pattern_search.h"
+#include "qimen/ui/qimen_panel.h"
 #include "refdata/categories.h"
 #include "refdata/hints.h"
 #include "refdata/keyed_text.h"
@@ -41,13 +43,12 @@
 #include "sixline/ui/computer_coins.h"
 #include "sixline/ui/hand_coins.h"
 #include "sixline/ui/rule_casting.h"
+#include "sixline/ui/sixline_panels.h"
 #include "sixline/ui/two_number_casting.h"
 #include "store/ui/moved_bytes_notice.h"
 #include "store/ui/store_wait.h"
 #include "widgets/chart_widgets.h"
 #include "widgets/information_box.h"
-#include "widgets/qimen_panel.h"
-#include "widgets/sixline_panels.h"
 
 namespace cases = kelvari::cases;
 namespace editor = kelvari::editor;
@@ -58,14 +59,6 @@ using kelvari::ui::ToGbk;
 using kelvari::ui::ToGbkForField;
 
 namespace {
-
-// The prompts of the asker, interpreter and subject boxes: shown in an empty
-// box, never stored as a name or subject.
-const char* const kAskerStart = "点击这里输入求占者姓名";
-const char* const kInterpreterStart = "点击这里输入解卦人姓名";
-const char* const kSubjectStart = "点击这里输入求占主题";
-
-const char* const kMethods[] = {"摇钱起卦", "时间起卦", "加数起卦", "双数起卦", "其它方式"};
 
 constexpr int kHeaderHeight = 187;
 constexpr int kFieldRowHeight = 25;
@@ -149,7 +142,7 @@ CaseEditor::CaseEditor(Context context, bool qimen, QWidget* parent)
   ShowStyle(display_.gu_shi);
 
   LoadCategories();
-  for (const char* m : kMethods) method_box_->addItem(QString::fromUtf8(m));
+  for (const std::string& m : cases::CastingMethods()) method_box_->addItem(FromGbk(m));
   method_box_->setCurrentIndex(0);
   for (int i = 0; i < kelvari::qimen::kJuCount; ++i) {
     ju_box_->addItem(FromGbk(kelvari::qimen::JuEntryText(i)));
@@ -277,10 +270,11 @@ void CaseEditor::BuildHeader() {
   row->addWidget(BuildFields(header));
   row->addWidget(BuildKindStrip(header));
 
-  const kelvari::widgets::SixLineLook six_look = kelvari::widgets::SixLineLook::Editor();
-  traditional_panel_ = new kelvari::widgets::TraditionalPanel(six_look, header);
-  modern_panel_ = new kelvari::widgets::ModernPanel(six_look, header);
-  qimen_panel_ = new kelvari::widgets::QimenPanel(kelvari::widgets::PlateLook::Editor(), header);
+  const kelvari::sixline::ui::SixLineLook six_look = kelvari::sixline::ui::SixLineLook::Editor();
+  traditional_panel_ = new kelvari::sixline::ui::TraditionalPanel(six_look, header);
+  modern_panel_ = new kelvari::sixline::ui::ModernPanel(six_look, header);
+  qimen_panel_ =
+      new kelvari::qimen::ui::QimenPanel(kelvari::qimen::ui::PlateLook::Editor(), header);
   for (auto* panel : {static_cast<QWidget*>(traditional_panel_),
                       static_cast<QWidget*>(modern_panel_), static_cast<QWidget*>(qimen_panel_)}) {
     row->addWidget(panel, 1);
@@ -295,19 +289,20 @@ void CaseEditor::BuildHeader() {
   qimen_panel_->SetPairLookup([dir](std::string_view upper, std::string_view lower) {
     return kelvari::refdata::FindPairText(dir, upper, lower);
   });
-  connect(traditional_panel_, &kelvari::widgets::TraditionalPanel::lineClicked, this,
+  connect(traditional_panel_, &kelvari::sixline::ui::TraditionalPanel::lineClicked, this,
           &CaseEditor::ToggleLine);
-  connect(modern_panel_, &kelvari::widgets::ModernPanel::lineClicked, this,
+  connect(modern_panel_, &kelvari::sixline::ui::ModernPanel::lineClicked, this,
           &CaseEditor::ToggleLine);
   auto name_clicked = kelvari::ui::Guarded(this, &CaseEditor::NameClicked);
-  connect(traditional_panel_, &kelvari::widgets::TraditionalPanel::hexagramNameClicked, this,
+  connect(traditional_panel_, &kelvari::sixline::ui::TraditionalPanel::hexagramNameClicked, this,
           name_clicked);
-  connect(modern_panel_, &kelvari::widgets::ModernPanel::hexagramNameClicked, this, name_clicked);
-  connect(qimen_panel_, &kelvari::widgets::QimenPanel::informationText, this,
+  connect(modern_panel_, &kelvari::sixline::ui::ModernPanel::hexagramNameClicked, this,
+          name_clicked);
+  connect(qimen_panel_, &kelvari::qimen::ui::QimenPanel::informationText, this,
           kelvari::ui::Guarded(this, &CaseEditor::ShowInformation));
-  connect(qimen_panel_, &kelvari::widgets::QimenPanel::palaceNotesRequested, this,
+  connect(qimen_panel_, &kelvari::qimen::ui::QimenPanel::palaceNotesRequested, this,
           kelvari::ui::Guarded(this, &CaseEditor::ShowPalaceNotes));
-  connect(qimen_panel_, &kelvari::widgets::QimenPanel::chooserChosen, this,
+  connect(qimen_panel_, &kelvari::qimen::ui::QimenPanel::chooserChosen, this,
           kelvari::ui::Guarded(this, &CaseEditor::JuChosen));
   static_cast<QVBoxLayout*>(layout())->addWidget(header);
 }
@@ -353,9 +348,10 @@ QWidget* CaseEditor::BuildFields(QWidget* parent) {
   asker_edit_ = line("Edit1", QString(), 13);
   interpreter_edit_ = line("Edit2", QString(), 13);
   subject_edit_ = line("Edit3", QString(), 13);
-  asker_edit_->setPlaceholderText(QString::fromUtf8(kAskerStart));
-  interpreter_edit_->setPlaceholderText(QString::fromUtf8(kInterpreterStart));
-  subject_edit_->setPlaceholderText(QString::fromUtf8(kSubjectStart));
+  // The prompts are shown in an empty box and never stored.
+  asker_edit_->setPlaceholderText(FromGbk(cases::AskerPrompt()));
+  interpreter_edit_->setPlaceholderText(FromGbk(cases::InterpreterPrompt()));
+  subject_edit_->setPlaceholderText(FromGbk(cases::SubjectPrompt()));
   editor::LimitToFieldBytes(asker_edit_, kelvari::store::field::kAskerWidth,
                             QStringLiteral("求占人"));
   editor::LimitToFieldBytes(interpreter_edit_, kelvari::store::field::kInterpreterWidth,
@@ -493,13 +489,12 @@ bool CaseEditor::LoadCase(const kelvari::store::DAray& shown, size_t position) {
   cast_with_.reset();
   conventions_label_->hide();
   // A prompt that older versions stored as the text shows as the prompt.
-  const auto unless_prompt = [](const std::string& stored, const char* prompt) {
-    const QString text = FromGbk(stored);
-    return text == QString::fromUtf8(prompt) ? QString() : text;
+  const auto unless_prompt = [](const std::string& stored, const std::string& prompt) {
+    return stored == prompt ? QString() : FromGbk(stored);
   };
-  asker_edit_->setText(unless_prompt(v.asker, kAskerStart));
-  interpreter_edit_->setText(unless_prompt(v.interpreter, kInterpreterStart));
-  subject_edit_->setText(unless_prompt(v.subject, kSubjectStart));
+  asker_edit_->setText(unless_prompt(v.asker, cases::AskerPrompt()));
+  interpreter_edit_->setText(unless_prompt(v.interpreter, cases::InterpreterPrompt()));
+  subject_edit_->setText(unless_prompt(v.subject, cases::SubjectPrompt()));
 
   // The category as stored: the entry that holds it, or, when the list holds
   // it no more, an entry of its own that saves it back unchanged.

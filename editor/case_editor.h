@@ -34,10 +34,14 @@ class ChooseHexagramDialog;
 
 namespace kelvari::widgets {
 class HintBinder;
-class ModernPanel;
-class QimenPanel;
-class TraditionalPanel;
 }  // namespace kelvari::widgets
+namespace kelvari::qimen::ui {
+class QimenPanel;
+}  // namespace kelvari::qimen::ui
+namespace kelvari::sixline::ui {
+class ModernPanel;
+class TraditionalPanel;
+}  // namespace kelvari::sixline::ui
 
 // The case editor "撰写卦例" ("修改卦例" while a stored case is edited): the
 // window in which a case is written. The user sets the moment in the time
@@ -86,7 +90,7 @@ class CaseEditor : public QDialog {
   bool traditionalStyle() const { return traditional_; }
   const kelvari::sixline::GuaChartState& chartState() const { return state_; }
   kelvari::sixline::GuaChart chart() const { return state_.Derive(); }
-  kelvari::widgets::QimenPanel* qimenPanel() const { return qimen_panel_; }
+  kelvari::qimen::ui::QimenPanel* qimenPanel() const { return qimen_panel_; }
   // Whether leaving now would drop something: a header field, the chart or
   // the text differs from what the window opened with.
   bool hasUnsavedChanges() const;
@@ -222,9 +226,9 @@ class CaseEditor : public QDialog {
   QLabel* kind_bottom_ = nullptr;
   QPushButton* palace_button_ = nullptr;
   QPushButton* style_button_ = nullptr;
-  kelvari::widgets::TraditionalPanel* traditional_panel_ = nullptr;
-  kelvari::widgets::ModernPanel* modern_panel_ = nullptr;
-  kelvari::widgets::QimenPanel* qimen_panel_ = nullptr;
+  kelvari::sixline::ui::TraditionalPanel* traditional_panel_ = nullptr;
+  kelvari::sixline::ui::ModernPanel* modern_panel_ = nullptr;
+  kelvari::qimen::ui::QimenPanel* qimen_panel_ = nullptr;
   QPlainTextEdit* text_edit_ = nullptr;
 };
 

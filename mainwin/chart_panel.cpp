@@ -11,13 +11,13 @@
 #include "base/gbk.h"
 #include "base/ui/qt_text.h"
 #include "mainwin/header_bar.h"
+#include "qimen/ui/qimen_panel.h"
 #include "refdata/hints.h"
 #include "refdata/keyed_text.h"
 #include "sixline/casting.h"
 #include "sixline/gua_tables.h"
+#include "sixline/ui/sixline_panels.h"
 #include "widgets/chart_widgets.h"
-#include "widgets/qimen_panel.h"
-#include "widgets/sixline_panels.h"
 
 namespace kelvari::mainwin {
 
@@ -101,10 +101,11 @@ ChartPanel::ChartPanel(const std::filesystem::path& program_dir, QWidget* parent
   stack_->setObjectName(QStringLiteral("ChartStack"));
   blank_ = new QWidget(stack_);
   blank_->setObjectName(QStringLiteral("BlankPanel"));
-  const widgets::SixLineLook six_look = widgets::SixLineLook::MainWindow();
-  traditional_ = new widgets::TraditionalPanel(six_look, stack_);
-  modern_ = new widgets::ModernPanel(six_look, stack_);
-  qimen_ = new widgets::QimenPanel(widgets::PlateLook::MainWindow(), stack_);
+  const kelvari::sixline::ui::SixLineLook six_look =
+      kelvari::sixline::ui::SixLineLook::MainWindow();
+  traditional_ = new kelvari::sixline::ui::TraditionalPanel(six_look, stack_);
+  modern_ = new kelvari::sixline::ui::ModernPanel(six_look, stack_);
+  qimen_ = new kelvari::qimen::ui::QimenPanel(kelvari::qimen::ui::PlateLook::MainWindow(), stack_);
   for (QWidget* w : {blank_, static_cast<QWidget*>(traditional_), static_cast<QWidget*>(modern_),
                      static_cast<QWidget*>(qimen_)}) {
     stack_->addWidget(w);
@@ -118,12 +119,13 @@ ChartPanel::ChartPanel(const std::filesystem::path& program_dir, QWidget* parent
     emit palaceButtonClicked(ui::FromGbk(six_chart_->gua_code), ui::FromGbk(six_chart_->name),
                              ui::FromGbk(six_chart_->palace_label));
   });
-  connect(traditional_, &widgets::TraditionalPanel::hexagramNameClicked, this,
+  connect(traditional_, &kelvari::sixline::ui::TraditionalPanel::hexagramNameClicked, this,
           &ChartPanel::hexagramNameClicked);
-  connect(modern_, &widgets::ModernPanel::hexagramNameClicked, this,
+  connect(modern_, &kelvari::sixline::ui::ModernPanel::hexagramNameClicked, this,
           &ChartPanel::hexagramNameClicked);
-  connect(qimen_, &widgets::QimenPanel::informationText, this, &ChartPanel::informationText);
-  connect(qimen_, &widgets::QimenPanel::palaceNotesRequested, this,
+  connect(qimen_, &kelvari::qimen::ui::QimenPanel::informationText, this,
+          &ChartPanel::informationText);
+  connect(qimen_, &kelvari::qimen::ui::QimenPanel::palaceNotesRequested, this,
           &ChartPanel::palaceNotesRequested);
 
   traditional_->BindHints(hints_);

@@ -21,10 +21,14 @@ class QStackedWidget;
 
 namespace kelvari::widgets {
 class HintBinder;
-class ModernPanel;
-class QimenPanel;
-class TraditionalPanel;
 }  // namespace kelvari::widgets
+namespace kelvari::qimen::ui {
+class QimenPanel;
+}  // namespace kelvari::qimen::ui
+namespace kelvari::sixline::ui {
+class ModernPanel;
+class TraditionalPanel;
+}  // namespace kelvari::sixline::ui
 
 namespace kelvari::mainwin {
 
@@ -100,9 +104,9 @@ class ChartPanel : public QWidget {
 
   // The six-line chart shown; nothing while none is.
   const std::optional<sixline::GuaChart>& sixLineChart() const { return six_chart_; }
-  widgets::QimenPanel* qimenPanel() const { return qimen_; }
-  widgets::ModernPanel* modernPanel() const { return modern_; }
-  widgets::TraditionalPanel* traditionalPanel() const { return traditional_; }
+  kelvari::qimen::ui::QimenPanel* qimenPanel() const { return qimen_; }
+  kelvari::sixline::ui::ModernPanel* modernPanel() const { return modern_; }
+  kelvari::sixline::ui::TraditionalPanel* traditionalPanel() const { return traditional_; }
 
   // The values the printed reports copy, from what is shown (the modern
   // panel's rows whichever style shows). The viewer's lines and font are the
@@ -143,9 +147,9 @@ class ChartPanel : public QWidget {
   QScrollArea* scroll_;
   QStackedWidget* stack_;
   QWidget* blank_;
-  widgets::TraditionalPanel* traditional_;
-  widgets::ModernPanel* modern_;
-  widgets::QimenPanel* qimen_;
+  kelvari::sixline::ui::TraditionalPanel* traditional_;
+  kelvari::sixline::ui::ModernPanel* modern_;
+  kelvari::qimen::ui::QimenPanel* qimen_;
 
   refdata::DisplaySettings options_;
   bool traditional_style_ = true;

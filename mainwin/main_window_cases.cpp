@@ -22,12 +22,12 @@
 #include "mainwin/chart_panel.h"
 #include "mainwin/main_window.h"
 #include "print/print_preview.h"
+#include "qimen/ui/qimen_panel.h"
 #include "store/exchange.h"
 #include "store/ui/moved_bytes_notice.h"
 #include "store/ui/store_wait.h"
 #include "viewer/ui/text_viewer.h"
 #include "widgets/information_box.h"
-#include "widgets/qimen_panel.h"
 
 using kelvari::store::DAray;
 using kelvari::store::ui::RunStoreWork;

@@ -148,10 +148,6 @@ TEST_F(CasesCliTest, ErrorsExitWithStatusTwoAndChangeNothing) {
       {{"show", "0"}, "no case 0"},
       {{"show", "x"}, "no case x"},
       {{"export", "9", (box_.root() / "x.TSD").string()}, "no case 9"},
-      {{"import", junk.string()}, U("文件格式错误！")},
-      {{"import", short_file.string()}, U("文件格式错误！")},
-      {{"import", (box_.root() / "missing.TSD").string()}, "cannot open"},
-      {{"import", fifo.string()}, "not a regular file"},
       {{"export", "1", (box_.root() / "a-file" / "x.TSD").string()},
        "file error: cannot write " + (box_.root() / "a-file" / "x.TSD").string() +
            ": Not a directory"},
@@ -164,6 +160,25 @@ TEST_F(CasesCliTest, ErrorsExitWithStatusTwoAndChangeNothing) {
     CliRun r = Cli(c.args);
     EXPECT_EQ(r.status, 2) << c.args[0] << " " << c.args[1];
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(ReadAll(home_ / "Vantel.IDX"), idx);
+    EXPECT_EQ(ReadAll(home_ / "Vantel.DAT"), dat);
+  }
+  // A file that is refused is named with its reason, and the import ends
+  // with status 1.
+  const struct {
+    fs::path file;
+    std::string reason;
+  } kRefused[] = {
+      {junk, U("文件格式错误！")},
+      {short_file, U("文件格式错误！")},
+      {box_.root() / "missing.TSD", "cannot open"},
+      {fifo, "not a regular file"},
+  };
+  for (const auto& c : kRefused) {
+    CliRun r = Cli({"import", c.file.string()});
+    EXPECT_EQ(r.status, 1) << c.file;
+    EXPECT_NE(r.err.find(c.file.string() + ": " + c.reason), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("0 imported, 1 refused"), std::string::npos) << r.out;
     EXPECT_EQ(ReadAll(home_ / "Vantel.IDX"), idx);
     EXPECT_EQ(ReadAll(home_ / "Vantel.DAT"), dat);
   }
@@ -245,7 +260,7 @@ TEST_F(CasesCliTest, AnErrorFromTheRunningProgramIsReported) {
   WriteAll(file, std::string(MakeRecord("handed").view()));
   FakeInstance running(Socket(), "disk full");
   CliRun r = Cli({"import", file.string()});
-  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("disk full"), std::string::npos) << r.err;
 }
 
@@ -261,11 +276,11 @@ TEST_F(CasesCliTest, TheRunningProgramsOutcomeIsReported) {
        0,
        U("imported by the running program: 问工作\\x1b")},
       {{instance_link::Outcome::kRefused, "文件格式错误！"},
-       2,
-       U("did not import " + file.string() + ": 文件格式错误！")},
+       1,
+       U(file.string() + ": the running program did not import it: 文件格式错误！")},
       {{instance_link::Outcome::kFailed, "cannot write Vantel.DAT"},
-       2,
-       "could not import " + file.string() + ": cannot write Vantel.DAT"},
+       1,
+       file.string() + ": the running program could not import it: cannot write Vantel.DAT"},
   };
   for (const auto& c : kCases) {
     fs::remove(Socket());

@@ -1,5 +1,6 @@
 #include "cli/cli_testutil.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,6 +47,10 @@ CliRun RunCli(const std::vector<std::string>& args, const CliPlaces& places) {
   if (pid == 0) {
     ::dup2(out[1], 1);
     ::dup2(err[1], 2);
+    // Never the terminal of whoever runs the tests: a command that would
+    // read or ask there reads an empty input instead.
+    const int null_in = ::open("/dev/null", O_RDONLY);
+    if (null_in >= 0) ::dup2(null_in, 0);
     ::close(out[0]);
     ::close(err[0]);
     ::setenv("KELVARI_HOME", places.home.c_str(), 1);

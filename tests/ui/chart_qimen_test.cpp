@@ -17,9 +17,9 @@
 #include "mainwin/chart_panel.h"
 #include "mainwin/header_bar.h"
 #include "qimen/chart.h"
+#include "qimen/ui/qimen_panel.h"
 #include "refdata/keyed_text.h"
 #include "widgets/chart_widgets.h"
-#include "widgets/qimen_panel.h"
 
 using chart_test::Gbk;
 using chart_test::LabelText;
@@ -27,8 +27,8 @@ using chart_test::QimenCase;
 using chart_test::Utf8Lines;
 using kelvari::mainwin::ChartPanel;
 using kelvari::mainwin::HeaderBar;
+using kelvari::qimen::ui::QimenPanel;
 using kelvari::refdata::DisplaySettings;
-using kelvari::widgets::QimenPanel;
 
 Q_DECLARE_METATYPE(std::vector<std::string>)
 

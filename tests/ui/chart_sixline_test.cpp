@@ -11,8 +11,8 @@
 #include "mainwin/chart_panel.h"
 #include "mainwin/header_bar.h"
 #include "refdata/keyed_text.h"
+#include "sixline/ui/sixline_panels.h"
 #include "widgets/chart_widgets.h"
-#include "widgets/sixline_panels.h"
 
 using chart_test::Gbk;
 using chart_test::HoverOver;
@@ -324,7 +324,7 @@ void ChartSixLineTest::hexagramNameOfCaption_data() {
 void ChartSixLineTest::hexagramNameOfCaption() {
   QFETCH(QString, caption);
   QFETCH(QString, name);
-  QCOMPARE(kelvari::widgets::HexagramNameOfCaption(caption), name);
+  QCOMPARE(kelvari::sixline::ui::HexagramNameOfCaption(caption), name);
 }
 
 void ChartSixLineTest::palaceButtonHandsOverTheCase() {

@@ -4,8 +4,8 @@
 #include "almanac/conventions.h"
 #include "editor_testutil.h"
 #include "qimen/chart.h"
+#include "qimen/ui/qimen_panel.h"
 #include "store/index_record.h"
-#include "widgets/qimen_panel.h"
 
 using namespace editor_test;
 namespace qimen = kelvari::qimen;

@@ -7,9 +7,9 @@
 #include "cases/editor_checks.h"
 #include "editor_testutil.h"
 #include "qimen/chart.h"
+#include "qimen/ui/qimen_panel.h"
 #include "refdata/categories.h"
 #include "sixline/casting.h"
-#include "widgets/qimen_panel.h"
 
 using namespace editor_test;
 namespace store = kelvari::store;

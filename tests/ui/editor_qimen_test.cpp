@@ -12,17 +12,17 @@
 #include "qimen/patterns.h"
 #include "qimen/plate.h"
 #include "qimen/ui/pattern_choice.h"
+#include "qimen/ui/qimen_panel.h"
 #include "refdata/hints.h"
 #include "refdata/keyed_text.h"
 #include "refdata/ui/palace_notes_window.h"
 #include "widgets/chart_widgets.h"
 #include "widgets/information_box.h"
-#include "widgets/qimen_panel.h"
 
 using namespace editor_test;
 namespace store = kelvari::store;
 namespace qimen = kelvari::qimen;
-using kelvari::widgets::QimenPanel;
+using kelvari::qimen::ui::QimenPanel;
 
 namespace {
 

@@ -311,7 +311,7 @@ class HandOverTest : public QObject {
     QString err;
     QCOMPARE(
         Run(kCli, {QStringLiteral("import"), QString::fromStdString(file.string())}, home, &err),
-        2);
+        1);
     QVERIFY2(err.contains(QStringLiteral("the running program could not import")), qPrintable(err));
 
     // A file that is no case file, from a second start.

@@ -14,11 +14,11 @@
 #include "mainwin/chart_panel.h"
 #include "mainwin/main_window.h"
 #include "options_testutil.h"
+#include "qimen/ui/qimen_panel.h"
 #include "refdata/categories.h"
 #include "refdata/settings.h"
 #include "refdata/ui/options_dialog.h"
 #include "store/case_store.h"
-#include "widgets/qimen_panel.h"
 
 namespace fs = std::filesystem;
 using kelvari::encoding::Gbk;

@@ -13,10 +13,10 @@
 
 #include "chart_testutil.h"
 #include "mainwin/chart_panel.h"
+#include "qimen/ui/qimen_panel.h"
 #include "refdata/ui/hexagram_text_window.h"
 #include "refdata/ui/palace_notes_window.h"
 #include "refwin_testutil.h"
-#include "widgets/qimen_panel.h"
 
 using refwin_test::BoxAnswerer;
 using refwin_test::GbkFile;
@@ -287,7 +287,7 @@ class RefwinReferenceWindowsTest : public QObject {
 
     panel->SetKind(true);
     panel->ShowQimenCase(chart_test::QimenCase("阳一", "乙亥年, 戊子月, 甲子日, 乙丑时(戌亥空)"));
-    kelvari::widgets::QimenPanel* qimen = panel->qimenPanel();
+    kelvari::qimen::ui::QimenPanel* qimen = panel->qimenPanel();
     const struct {
       int palace;
       const char* title;

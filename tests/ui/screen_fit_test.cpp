@@ -16,10 +16,10 @@
 #include "mainwin/chart_panel.h"
 #include "mainwin/header_bar.h"
 #include "mainwin/main_window.h"
+#include "qimen/ui/qimen_panel.h"
 #include "refdata/ini_profile.h"
+#include "sixline/ui/sixline_panels.h"
 #include "store/case_store.h"
-#include "widgets/qimen_panel.h"
-#include "widgets/sixline_panels.h"
 
 namespace fs = std::filesystem;
 using kelvari::encoding::Gbk;
@@ -282,7 +282,7 @@ class ScreenFitTest : public QObject {
   void theTrigramBehindThePalaceIsFaint() {
     Open();
     window_->FindWith(QimenCase());
-    kelvari::widgets::PalaceBox* box = window_->chartPanel()->qimenPanel()->box(9);
+    kelvari::qimen::ui::PalaceBox* box = window_->chartPanel()->qimenPanel()->box(9);
     QWidget* trigram = box->findChild<QWidget*>(QStringLiteral("GuaLbl9"));
     QVERIFY(trigram && trigram->isVisible());
     const QColor ink = trigram->palette().color(QPalette::WindowText);

@@ -1,5 +1,5 @@
-#ifndef KELVARI_WIDGETS_SIXLINE_PANELS_H_
-#define KELVARI_WIDGETS_SIXLINE_PANELS_H_
+#ifndef KELVARI_SIXLINE_UI_SIXLINE_PANELS_H_
+#define KELVARI_SIXLINE_UI_SIXLINE_PANELS_H_
 
 #include <QColor>
 #include <QFont>
@@ -20,9 +20,11 @@
 class QGridLayout;
 
 namespace kelvari::widgets {
-
 class ChartLabel;
 class HintBinder;
+}  // namespace kelvari::widgets
+
+namespace kelvari::sixline::ui {
 
 // The name of a hexagram name label or heading: for a heading
 // "<< name >>" the text between "<< " and " >>", trimmed; otherwise the
@@ -219,6 +221,6 @@ class ModernPanel : public LinePanel {
   widgets::ChartLabel* changed_heading_;
 };
 
-}  // namespace kelvari::widgets
+}  // namespace kelvari::sixline::ui
 
-#endif  // KELVARI_WIDGETS_SIXLINE_PANELS_H_
+#endif  // KELVARI_SIXLINE_UI_SIXLINE_PANELS_H_

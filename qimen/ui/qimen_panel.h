@@ -1,5 +1,5 @@
-#ifndef KELVARI_WIDGETS_QIMEN_PANEL_H_
-#define KELVARI_WIDGETS_QIMEN_PANEL_H_
+#ifndef KELVARI_QIMEN_UI_QIMEN_PANEL_H_
+#define KELVARI_QIMEN_UI_QIMEN_PANEL_H_
 
 #include <QColor>
 #include <QFont>
@@ -25,9 +25,11 @@ class QMenu;
 class QPushButton;
 
 namespace kelvari::widgets {
-
 class ChartLabel;
 class HintBinder;
+}  // namespace kelvari::widgets
+
+namespace kelvari::qimen::ui {
 
 // How a window draws the Qi Men plate. The main window gives the plate room:
 // ruled single lines, the trigrams behind the boxes, every summary and all
@@ -238,6 +240,6 @@ class QimenPanel : public QWidget {
   qimen::PairLookup pair_lookup_;
 };
 
-}  // namespace kelvari::widgets
+}  // namespace kelvari::qimen::ui
 
-#endif  // KELVARI_WIDGETS_QIMEN_PANEL_H_
+#endif  // KELVARI_QIMEN_UI_QIMEN_PANEL_H_

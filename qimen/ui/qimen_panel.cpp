@@ -1,4 +1,4 @@
-#include "widgets/qimen_panel.h"
+#include "qimen/ui/qimen_panel.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -18,7 +18,17 @@
 #include "qimen/plate.h"
 #include "widgets/chart_widgets.h"
 
-namespace kelvari::widgets {
+namespace kelvari::qimen::ui {
+
+using widgets::ChartFont;
+using widgets::ChartLabel;
+using widgets::ChartPixelFont;
+using widgets::ColourOf;
+using widgets::HintBinder;
+using widgets::InkColour;
+using widgets::RedColour;
+using widgets::SetInk;
+
 namespace {
 
 constexpr qreal kTrigramPoints = 30;
@@ -29,8 +39,8 @@ const QColor kMinorSummaryInk(0x55, 0x55, 0x55);
 // Palaces in the order the boxes are laid out, row by row.
 constexpr int kLayout[3][3] = {{4, 9, 2}, {3, 5, 7}, {8, 1, 6}};
 
-QString Text(std::string_view bytes) { return ui::FromGbk(bytes); }
-std::string Bytes(const QString& text) { return ui::ToGbk(text).value_or(std::string()); }
+QString Text(std::string_view bytes) { return kelvari::ui::FromGbk(bytes); }
+std::string Bytes(const QString& text) { return kelvari::ui::ToGbk(text).value_or(std::string()); }
 
 QString Numbered(const char* prefix, int n) {
   return QString::fromLatin1(prefix) + QString::number(n);
@@ -389,7 +399,7 @@ void QimenPanel::BuildPatternButtons(const PlateLook& look) {
       b->setMinimumWidth(b->sizeHint().width() + 10);
     }
     connect(*menu, &QMenu::triggered, this, [this, auspicious](QAction* a) {
-      ui::RunCommand(this, [&] { ShowPatternText(a->text(), auspicious); });
+      kelvari::ui::RunCommand(this, [&] { ShowPatternText(a->text(), auspicious); });
     });
     return b;
   };
@@ -598,7 +608,7 @@ void QimenPanel::ShowPalaceMenu(int palace, const QPoint& global_pos) {
   if (notes_apart_) menu.addSeparator();
   QAction* notes = menu.addAction(QStringLiteral("九宫数理"));
   QAction* chosen = menu.exec(global_pos);
-  ui::RunCommand(this, [&] {
+  kelvari::ui::RunCommand(this, [&] {
     if (chosen == stems) {
       RunStemInteraction(palace);
     } else if (chosen == doors) {
@@ -663,4 +673,4 @@ QStringList QimenPanel::InauspiciousEntries() const {
   return out;
 }
 
-}  // namespace kelvari::widgets
+}  // namespace kelvari::qimen::ui

@@ -1,4 +1,4 @@
-#include "widgets/sixline_panels.h"
+#include "sixline/ui/sixline_panels.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -12,7 +12,16 @@
 #include "pictures/pictures.h"
 #include "widgets/chart_widgets.h"
 
-namespace kelvari::widgets {
+namespace kelvari::sixline::ui {
+
+using widgets::ChartFont;
+using widgets::ChartLabel;
+using widgets::ChartPixelFont;
+using widgets::HintBinder;
+using widgets::InkColour;
+using widgets::RedColour;
+using widgets::SetInk;
+
 namespace {
 
 constexpr int kRows = 6;
@@ -20,7 +29,7 @@ const QColor kNavy(0x1a, 0x3a, 0x6e);
 
 int LineOfRow(int row) { return kRows + 1 - row; }
 
-QString Text(const std::string& bytes) { return ui::FromGbk(bytes); }
+QString Text(const std::string& bytes) { return kelvari::ui::FromGbk(bytes); }
 
 QString Numbered(const char* prefix, int n) {
   return QString::fromLatin1(prefix) + QString::number(n);
@@ -424,4 +433,4 @@ std::array<print::ModernLineRow, 6> ModernPanel::Rows() const {
 QString ModernPanel::BaseHeading() const { return heading_->text(); }
 QString ModernPanel::ChangedHeading() const { return changed_heading_->text(); }
 
-}  // namespace kelvari::widgets
+}  // namespace kelvari::sixline::ui
