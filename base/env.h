@@ -21,6 +21,15 @@
 
 namespace kelvari {
 
+// The bytes of a whole file at one moment, read-only, valid while the
+// object lives. The file must not shrink meanwhile (the caller holds the
+// store's lock, which every writer takes).
+class FileBytes {
+ public:
+  virtual ~FileBytes() = default;
+  virtual std::string_view bytes() const = 0;
+};
+
 // An open file, read and written at explicit positions. Closed when destroyed.
 class File {
  public:
@@ -34,6 +43,10 @@ class File {
   virtual void Truncate(uint64_t size) = 0;
   // Flushes the file's bytes to the disk.
   virtual void Sync() = 0;
+  // The first `size` bytes of the file (fewer when it is shorter), mapped
+  // into memory where the system allows, so that a search reads them in
+  // place from the page cache; otherwise read (what this default does).
+  virtual std::unique_ptr<FileBytes> MapBytes(uint64_t size);
 };
 
 // An exclusive lock between processes; released when destroyed.

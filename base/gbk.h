@@ -23,8 +23,9 @@ std::string CutToWidth(std::string_view text, size_t max_bytes);
 // Text up to (not including) the first zero byte: how fixed-width fields are read.
 std::string_view UpToZero(std::string_view field);
 
-// Text with leading and trailing spaces, tabs, CR and LF removed (bytes <= 0x20,
-// as the original platform's Trim does).
+// Text with leading and trailing bytes <= 0x20 removed: spaces, tabs, CR and LF,
+// and the control bytes that pad some fixed-width fields, none of which a user
+// means as part of a name or subject.
 std::string_view Trim(std::string_view text);
 
 }  // namespace kelvari::gbk

@@ -2,10 +2,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "base/env.h"
@@ -19,6 +22,20 @@ namespace {
 [[noreturn]] void Fail(const char* what, const fs::path& path, int err) {
   throw IoError(std::string(what) + " " + path.string() + ": " + std::strerror(err));
 }
+
+// A file's first bytes mapped read-only. The pages come from the page cache
+// as they are first touched; MADV_WILLNEED starts reading a file that is not
+// cached yet.
+class MappedBytes : public FileBytes {
+ public:
+  MappedBytes(void* at, size_t size) : at_(at), size_(size) {}
+  ~MappedBytes() override { ::munmap(at_, size_); }
+  std::string_view bytes() const override { return {static_cast<const char*>(at_), size_}; }
+
+ private:
+  void* at_;
+  size_t size_;
+};
 
 class PosixFile : public File {
  public:
@@ -64,6 +81,16 @@ class PosixFile : public File {
 
   void Sync() override {
     if (::fsync(fd_) != 0) Fail("cannot flush", path_, errno);
+  }
+
+  std::unique_ptr<FileBytes> MapBytes(uint64_t size) override {
+    const uint64_t n = std::min(size, Size());
+    if (n == 0 || n > SIZE_MAX) return File::MapBytes(n);
+    void* at = ::mmap(nullptr, static_cast<size_t>(n), PROT_READ, MAP_SHARED, fd_, 0);
+    // Where the system refuses a map (a file system without it), the bytes are read.
+    if (at == MAP_FAILED) return File::MapBytes(n);
+    ::madvise(at, static_cast<size_t>(n), MADV_WILLNEED);
+    return std::make_unique<MappedBytes>(at, static_cast<size_t>(n));
   }
 
  private:

@@ -1,7 +1,7 @@
 // Times the full-text search over a large store against grep -c of the same
 // words over the content file, both in this one run, from the page cache.
-//   case_search_bench --write DIR CASES   writes a store of CASES cases of
-//                                         about 1 KB of text each into DIR
+//   case_search_bench --write DIR CASES   writes a store of CASES cases with
+//                                         realistic texts (bench_store.h) into DIR
 //   case_search_bench DIR [ROUNDS]         times the searches (best of ROUNDS)
 // grep runs in the C locale with -F (and -i for a word with letters), which
 // is its fastest byte search; it counts lines, the search counts cases.
@@ -14,10 +14,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench_store.h"
 #include "cases/case_search.h"
 #include "store/case_store.h"
 
@@ -25,49 +25,6 @@ namespace fs = std::filesystem;
 using kelvari::cases::SearchQuery;
 
 namespace {
-
-// Words of case texts; the rare ones stand in about one case in a hundred.
-const char* const kCommon[] = {
-    "世爻", "应爻", "父母", "兄弟", "官鬼",   "妻财",   "子孙", "发动", "回头生", "月建",
-    "日辰", "旺相", "休囚", "空亡", "化进神", "化退神", "用神", "元神", "忌神",   "仇神",
-    "青龙", "白虎", "朱雀", "玄武", "勾陈",   "腾蛇",   "断：", "此卦", "可成",   "不利",
-    "宜守", "求财", "婚姻", "工作", "出行",   "疾病",   "，",   "。",   "、",     "卯木",
-    "午火", "酉金", "子水", "辰土", "戌土",   "丑土",   "未土", "寅木", "申金",
-};
-const char* const kRare[] = {"买房", "官司", "Beijing", "迁坟"};
-
-void WriteStore(const fs::path& dir, size_t cases) {
-  fs::create_directories(dir);
-  std::ofstream index(dir / "Vantel.IDX", std::ios::binary | std::ios::trunc);
-  std::ofstream content(dir / "Vantel.DAT", std::ios::binary | std::ios::trunc);
-  std::mt19937 rng(17);
-  int32_t offset = 0;
-  for (size_t i = 0; i < cases; ++i) {
-    std::string text;
-    while (text.size() < 900 + rng() % 200) {
-      for (int k = 0; k < 20; ++k) text += kCommon[rng() % std::size(kCommon)];
-      if (rng() % 700 == 0) text += kRare[rng() % std::size(kRare)];
-      text += "\r\n";
-    }
-    kelvari::store::CaseIndexRecord r;
-    r.gregorian_time = " " + std::to_string(2000 + i % 27) + "年, " + std::to_string(1 + i % 12) +
-                       "月, " + std::to_string(1 + i % 28) + "日, " + std::to_string(i % 24) + "时";
-    r.lunar_time = " 丙午年, 庚子月, 庚午日, 辛巳时(戌亥空)";
-    r.asker = "求占人" + std::to_string(i % 500);
-    r.interpreter = "王明";
-    r.category = kCommon[28 + i % 6];
-    r.subject = "问事 " + std::to_string(i);
-    r.gua_code = "11111114";
-    r.gua_name = "乾为天";
-    r.method = "摇钱起卦";
-    r.kind = static_cast<uint8_t>(i % 5 == 0);
-    r.text_offset = offset;
-    r.text_length = static_cast<int32_t>(text.size());
-    offset += r.text_length;
-    index << kelvari::store::DAray(r).view();
-    content << text;
-  }
-}
 
 // <chrono> cannot be compiled into the code page of the core; the clock is read directly.
 double Now() {
@@ -115,7 +72,9 @@ double TimeGrep(const fs::path& dat, const std::vector<std::string>& words, bool
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--write") {
-    WriteStore(argv[2], static_cast<size_t>(std::atol(argv[3])));
+    kelvari::bench::StoreShape shape;
+    shape.cases = static_cast<size_t>(std::atol(argv[3]));
+    kelvari::bench::WriteBenchStore(argv[2], shape);
     return 0;
   }
   if (argc < 2) {

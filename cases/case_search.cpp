@@ -1,56 +1,27 @@
 #include "cases/case_search.h"
 
 #include <algorithm>
-#include <cctype>
-#include <memory>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "base/gbk.h"
+#include "base/le_codec.h"
 
 namespace kelvari::cases {
 namespace {
 
-namespace fs = std::filesystem;
-
-// Texts are read in blocks of about this size (small enough to stay in the
-// processor's cache while every word is looked for in them); a text longer
-// than a block is read whole on its own.
-constexpr size_t kBlockBytes = 256u << 10;
 // Records out of scope leave holes in a run of texts; a hole up to this size
-// is read through rather than starting a new read.
+// is scanned through rather than starting a new run.
 constexpr uint64_t kMaxHole = 64u << 10;
-// At most this many cases wait for one read.
-constexpr size_t kMaxPending = 16384;
 // A line longer than this is shown cut around its first word.
 constexpr size_t kMaxLineBytes = 160;
 constexpr size_t kContextBefore = 40;
 constexpr std::string_view kEllipsis = "…";
 
 struct Stopped {};
-
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// The content file of the store (its name matched without regard to case, as
-// the store matches it).
-fs::path ContentPath(store::CaseStore& s) {
-  const fs::path exact = s.dir() / std::string(store::kContentFileName);
-  if (s.env().FileSize(exact)) return exact;
-  for (const std::string& entry : s.env().ListDir(s.dir())) {
-    if (SameNameIgnoringCase(entry, store::kContentFileName) && s.env().FileSize(s.dir() / entry)) {
-      return s.dir() / entry;
-    }
-  }
-  return exact;
-}
 
 // The start of the character that holds byte `pos` of `text`, scanning from
 // a known boundary.
@@ -82,141 +53,292 @@ void AssignExcerpt(std::string_view line, size_t first, std::string& out) {
 
 bool LineEnd(char c) { return c == '\r' || c == '\n'; }
 
+// A byte of a record belongs to at most one header field; this says which
+// (kFieldCount for none: the tag, the codes, the numbers).
+struct FieldMap {
+  uint8_t at[store::kRecordSize];
+  FieldMap() {
+    std::fill(std::begin(at), std::end(at), static_cast<uint8_t>(kFieldCount));
+    for (int f = 0; f < kFieldCount; ++f) {
+      const auto [offset, width] = HeaderFieldPlace(static_cast<Field>(f));
+      for (size_t k = offset; k < offset + width; ++k) at[k] = static_cast<uint8_t>(f);
+    }
+  }
+};
+
+// Records are searched in chunks of this many, several chunks at once on a
+// large store; a chunk's hits wait until those of every earlier chunk have
+// gone to the sink, so that hits stay in index order.
+constexpr size_t kChunkRecords = 4096;
+// Chunks searched ahead of the one whose hits go out next, per thread.
+constexpr size_t kAheadPerThread = 2;
+constexpr unsigned kMaxThreads = 8;
+
 class Searcher {
  public:
-  // `open_content` opens the content file; it is called with the store's
-  // lock held (at the first record), so that index and texts agree.
-  Searcher(const SearchQuery& q, std::function<std::unique_ptr<File>()> open_content,
-           const HitSink& sink, const std::atomic<bool>* cancel)
-      : query_(q), open_content_(std::move(open_content)), sink_(sink), cancel_(cancel) {
+  Searcher(const SearchQuery& q, const HitSink& sink, const std::atomic<bool>* cancel)
+      : query_(q), sink_(sink), cancel_(cancel) {
     for (size_t w = 0; w < q.words.size() && w < kMaxWords; ++w) words_.emplace_back(q.words[w]);
     static_assert(kMaxWords <= 64);
     all_found_ = words_.size() == 64 ? ~uint64_t{0} : (uint64_t{1} << words_.size()) - 1;
     scan_text_ = (q.fields & FieldBit(Field::kText)) != 0 && !words_.empty();
+    scan_header_ = (q.fields & kAllFields & ~FieldBit(Field::kText)) != 0 && !words_.empty();
+    every_case_ = ScopesEveryCase(q);
   }
 
-  void Add(size_t position, const store::DAray& record) {
-    PollCancel();
-    if (summary_.cases++ == 0 && scan_text_) {
-      content_ = open_content_();
-      scan_text_ = content_ != nullptr;
-      content_size_ = scan_text_ ? content_->Size() : 0;
-    }
-    if (!RecordInScope(record, query_)) return;
-    Pending p{position, record, block_end_, block_end_, HeaderMask(record)};
-    if (scan_text_) {
-      const int32_t offset = record.text_offset(), length = record.text_length();
-      if (offset >= 0 && length > 0 && static_cast<uint64_t>(offset) < content_size_) {
-        p.begin = static_cast<uint64_t>(offset);
-        p.end = std::min<uint64_t>(content_size_, p.begin + static_cast<uint64_t>(length));
-      }
-    }
-    if (p.begin == p.end) {
-      // Nothing to read: the header alone decides. The case waits for those
-      // before it, if any, so that hits stay in index order.
-      if (pending_.empty()) {
-        Decide(p, {});
-      } else {
-        pending_.push_back(std::move(p));
-        if (pending_.size() >= kMaxPending) Flush();
+  // Searches the index and content bytes; hits go to the sink in index order.
+  void Run(std::string_view index, std::string_view content) {
+    index_ = index;
+    content_ = content;
+    const size_t records = index.size() / store::kRecordSize;
+    const size_t chunks = (records + kChunkRecords - 1) / kChunkRecords;
+    if (chunks <= 1) {
+      // A small store: no threads.
+      for (size_t c = 0; c < chunks; ++c) {
+        PollCancel();
+        Chunk out;
+        SearchChunk(c, out);
+        Emit(out);
       }
       return;
     }
-    const bool joins = !pending_.empty() && p.begin >= block_end_ &&
-                       p.begin - block_end_ <= kMaxHole && p.end - block_begin_ <= kBlockBytes &&
-                       pending_.size() < kMaxPending;
-    if (!pending_.empty() && !joins) Flush();
-    if (pending_.empty()) block_begin_ = p.begin;
-    block_end_ = p.end;
-    pending_.push_back(std::move(p));
+    RunParallel(chunks);
   }
 
-  void Finish() { Flush(); }
   const SearchSummary& summary() const { return summary_; }
 
  private:
-  struct Pending {
-    size_t position;
-    store::DAray record;
-    uint64_t begin, end;  // the text's bytes in the content file (clipped)
-    uint64_t found;       // bit k: word k occurs
+  struct Chunk {
+    size_t records = 0;
+    std::vector<SearchHit> hits;
+    bool done = false;
   };
 
-  void PollCancel() {
+  void PollCancel() const {
     if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) throw Stopped{};
   }
 
-  uint64_t HeaderMask(const store::DAray& record) const {
-    uint64_t mask = 0;
-    for (size_t w = 0; w < words_.size(); ++w) {
-      for (int f = 0; f < kFieldCount; ++f) {
-        if ((query_.fields & (1u << f)) == 0 || static_cast<Field>(f) == Field::kText) continue;
-        if (words_[w].FindIn(HeaderField(record, static_cast<Field>(f))) != WordPattern::npos) {
-          mask |= uint64_t{1} << w;
-          break;
+  void Emit(const Chunk& c) {
+    summary_.cases += c.records;
+    for (const SearchHit& h : c.hits) {
+      ++summary_.hits;
+      sink_(h);
+    }
+  }
+
+  void RunParallel(size_t chunks) {
+    const unsigned threads = static_cast<unsigned>(
+        std::min<size_t>(chunks, std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads)));
+    const size_t window = threads * kAheadPerThread;
+    std::vector<Chunk> slots(window);
+    std::mutex mu;
+    std::condition_variable changed;
+    size_t next = 0;     // the next chunk a worker takes
+    size_t emitted = 0;  // chunks whose hits went out
+    bool stop = false;
+    std::exception_ptr failure;
+    auto work = [&] {
+      while (true) {
+        size_t c;
+        {
+          std::unique_lock<std::mutex> lock(mu);
+          changed.wait(lock, [&] { return stop || next >= chunks || next < emitted + window; });
+          if (stop || next >= chunks) return;
+          c = next++;
         }
+        Chunk out;
+        try {
+          if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) throw Stopped{};
+          SearchChunk(c, out);
+        } catch (...) {
+          std::lock_guard<std::mutex> lock(mu);
+          if (!failure) failure = std::current_exception();
+          stop = true;
+          changed.notify_all();
+          return;
+        }
+        std::lock_guard<std::mutex> lock(mu);
+        out.done = true;
+        slots[c % window] = std::move(out);
+        changed.notify_all();
+      }
+    };
+    std::vector<std::thread> pool;
+    pool.reserve(threads);
+    for (unsigned t = 0; t < threads; ++t) pool.emplace_back(work);
+    auto finish = [&] {
+      {
+        std::lock_guard<std::mutex> lock(mu);
+        stop = true;
+      }
+      changed.notify_all();
+      for (std::thread& t : pool) t.join();
+    };
+    try {
+      while (emitted < chunks) {
+        Chunk ready;
+        {
+          std::unique_lock<std::mutex> lock(mu);
+          changed.wait(lock, [&] { return failure || slots[emitted % window].done; });
+          if (failure) break;
+          ready = std::move(slots[emitted % window]);
+          slots[emitted % window] = Chunk{};
+        }
+        // The sink runs on this thread, while the workers go on.
+        Emit(ready);
+        std::lock_guard<std::mutex> lock(mu);
+        ++emitted;
+        changed.notify_all();
+      }
+    } catch (...) {
+      finish();
+      throw;
+    }
+    finish();
+    if (failure) std::rethrow_exception(failure);
+  }
+
+  // What one record of a chunk needs while its chunk is searched.
+  struct Case {
+    uint64_t begin, end;  // its text in the content file (clipped; empty when none)
+    uint64_t found;       // bit k: word k occurs
+    bool in_scope;
+  };
+
+  std::string_view RecordBytes(size_t position) const {
+    return index_.substr(position * store::kRecordSize, store::kRecordSize);
+  }
+
+  void SearchChunk(size_t chunk, Chunk& out) const {
+    const size_t first = chunk * kChunkRecords;
+    const size_t last =
+        std::min(index_.size() / store::kRecordSize, first + kChunkRecords);  // one past
+    out.records = last - first;
+    std::vector<Case> cases(last - first);
+    for (size_t i = first; i < last; ++i) {
+      Case& c = cases[i - first];
+      c.begin = c.end = 0;
+      c.found = 0;
+      c.in_scope = every_case_ || RecordInScope(RecordBytes(i), query_);
+      if (!scan_text_ || !c.in_scope) continue;
+      const std::string_view r = RecordBytes(i);
+      const int32_t offset =
+          static_cast<int32_t>(DecodeFixed32(r.data() + store::field::kTextOffsetOffset));
+      const int32_t length =
+          static_cast<int32_t>(DecodeFixed32(r.data() + store::field::kTextLengthOffset));
+      if (offset >= 0 && length > 0 && static_cast<uint64_t>(offset) < content_.size()) {
+        c.begin = static_cast<uint64_t>(offset);
+        c.end = std::min<uint64_t>(content_.size(), c.begin + static_cast<uint64_t>(length));
       }
     }
-    return mask;
-  }
-
-  void Flush() {
-    if (pending_.empty()) return;
-    PollCancel();
-    std::string_view block;
-    if (block_end_ > block_begin_) {
-      buffer_.resize(static_cast<size_t>(block_end_ - block_begin_));
-      buffer_.resize(content_->ReadAt(block_begin_, buffer_.data(), buffer_.size()));
-      block = buffer_;
+    if (scan_header_) {
+      for (size_t w = 0; w < words_.size(); ++w) ScanHeaders(first, last, w, cases);
     }
-    for (size_t w = 0; w < words_.size() && !block.empty(); ++w) ScanBlock(block, w);
-    for (const Pending& p : pending_) Decide(p, TextOf(p, block));
-    pending_.clear();
-    block_begin_ = block_end_;
+    if (scan_text_) ScanTexts(cases);
+    for (size_t i = first; i < last; ++i) {
+      const Case& c = cases[i - first];
+      if (!c.in_scope || (c.found & all_found_) != all_found_) continue;
+      SearchHit& hit = out.hits.emplace_back();
+      hit.position = i;
+      hit.record = store::DAray::FromBytes(RecordBytes(i));
+      FillMatchingLine(scan_text_ ? content_.substr(c.begin, c.end - c.begin) : std::string_view(),
+                       words_, query_.fields, hit);
+    }
   }
 
-  void Decide(const Pending& p, std::string_view text) {
-    if ((p.found & all_found_) != all_found_) return;
-    // One hit is filled again for every match, its line and marks keeping
-    // their room: a common word matches nearly every case.
-    hit_.position = p.position;
-    hit_.record = p.record;
-    FillMatchingLine(text, words_, query_.fields, hit_);
-    ++summary_.hits;
-    sink_(hit_);
-  }
-
-  std::string_view TextOf(const Pending& p, std::string_view block) const {
-    if (!scan_text_ || p.end <= p.begin || p.begin < block_begin_) return {};
-    const auto b = static_cast<size_t>(p.begin - block_begin_);
-    if (b >= block.size()) return {};
-    return block.substr(b,
-                        std::min<size_t>(static_cast<size_t>(p.end - p.begin), block.size() - b));
-  }
-
-  // Marks word w in every text of the block that holds it, one pass over the
-  // block: a candidate belongs to the text it starts in and must end there.
-  void ScanBlock(std::string_view block, size_t w) {
+  // Word w in the header fields of records [first, last), one pass over
+  // their bytes: a candidate counts in the field it starts in, when the
+  // query asks for that field, it ends inside the field's text (before its
+  // first zero byte) and starts on a character boundary of it.
+  void ScanHeaders(size_t first, size_t last, size_t w, std::vector<Case>& cases) const {
+    static const FieldMap kMap;
     const WordPattern& word = words_[w];
     const uint64_t bit = uint64_t{1} << w;
-    size_t r = 0;
+    const std::string_view bytes =
+        index_.substr(first * store::kRecordSize, (last - first) * store::kRecordSize);
+    size_t from = 0;
+    while (true) {
+      const size_t c = word.FindCandidate(bytes, from);
+      if (c == WordPattern::npos) return;
+      const size_t r = c / store::kRecordSize, at = c % store::kRecordSize;
+      const size_t record_end = (r + 1) * store::kRecordSize;
+      Case& k = cases[r];
+      const auto f = static_cast<Field>(kMap.at[at]);
+      if (!k.in_scope || (k.found & bit) != 0) {
+        from = record_end;
+        continue;
+      }
+      from = c + 1;
+      if (f == Field::kText || static_cast<int>(f) >= kFieldCount ||
+          (query_.fields & FieldBit(f)) == 0) {
+        continue;
+      }
+      const std::string_view value =
+          HeaderField(bytes.substr(r * store::kRecordSize, store::kRecordSize), f);
+      const size_t in_field = at - HeaderFieldPlace(f).first;
+      if (in_field + word.size() > value.size()) continue;
+      if (IsCharStart(value, in_field)) {
+        k.found |= bit;
+        from = record_end;
+      }
+    }
+  }
+
+  // Every word in the texts of the chunk's cases. Texts that lie one after
+  // another in the content file (as the store keeps them) are scanned as one
+  // run, holes of cases out of scope read through.
+  void ScanTexts(std::vector<Case>& cases) const {
+    size_t a = 0;
+    while (a < cases.size()) {
+      if (cases[a].begin == cases[a].end) {
+        ++a;
+        continue;
+      }
+      size_t b = a + 1;
+      uint64_t end = cases[a].end;
+      while (b < cases.size()) {
+        const Case& n = cases[b];
+        if (n.begin == n.end) {
+          ++b;
+          continue;
+        }
+        if (n.begin < end || n.begin - end > kMaxHole) break;
+        end = n.end;
+        ++b;
+      }
+      for (size_t w = 0; w < words_.size(); ++w) ScanRun(cases, a, b, w);
+      a = b;
+    }
+  }
+
+  // Marks word w in every text of cases [a, b) that holds it, one pass over
+  // their bytes: a candidate belongs to the text it starts in and must end
+  // there.
+  void ScanRun(std::vector<Case>& cases, size_t a, size_t b, size_t w) const {
+    const WordPattern& word = words_[w];
+    const uint64_t bit = uint64_t{1} << w;
+    const uint64_t run_begin = cases[a].begin;
+    uint64_t run_end = run_begin;
+    for (size_t k = a; k < b; ++k) run_end = std::max(run_end, cases[k].end);
+    const std::string_view run = content_.substr(run_begin, run_end - run_begin);
+    size_t r = a;
     size_t from = 0;
     std::optional<BoundaryCursor> boundary;
-    size_t boundary_of = pending_.size();
+    size_t boundary_of = b;
     while (true) {
-      const size_t c = word.FindCandidate(block, from);
+      const size_t c = word.FindCandidate(run, from);
       if (c == WordPattern::npos) return;
-      const uint64_t at = block_begin_ + c;
-      while (r < pending_.size() && pending_[r].end <= at) ++r;
-      if (r == pending_.size()) return;
-      Pending& p = pending_[r];
-      const auto text_begin = static_cast<size_t>(p.begin - block_begin_);
-      const auto text_end = std::min(block.size(), static_cast<size_t>(p.end - block_begin_));
-      if (at < p.begin) {
+      const uint64_t at = run_begin + c;
+      while (r < b && (cases[r].begin == cases[r].end || cases[r].end <= at)) ++r;
+      if (r == b) return;
+      Case& k = cases[r];
+      const auto text_begin = static_cast<size_t>(k.begin - run_begin);
+      const auto text_end = static_cast<size_t>(k.end - run_begin);
+      if (at < k.begin) {
         from = text_begin;
         continue;
       }
-      if ((p.found & bit) != 0) {
+      if ((k.found & bit) != 0) {
         from = text_end;
         continue;
       }
@@ -225,11 +347,11 @@ class Searcher {
         continue;
       }
       if (boundary_of != r) {
-        boundary.emplace(block.substr(text_begin, text_end - text_begin));
+        boundary.emplace(run.substr(text_begin, text_end - text_begin));
         boundary_of = r;
       }
       if (boundary->IsCharStart(c - text_begin)) {
-        p.found |= bit;
+        k.found |= bit;
         from = text_end;
       } else {
         from = c + 1;
@@ -238,18 +360,14 @@ class Searcher {
   }
 
   const SearchQuery& query_;
-  std::function<std::unique_ptr<File>()> open_content_;
-  std::unique_ptr<File> content_;
   const HitSink& sink_;
   const std::atomic<bool>* cancel_;
   std::vector<WordPattern> words_;
   uint64_t all_found_ = 0;
   bool scan_text_ = false;
-  uint64_t content_size_ = 0;
-  std::vector<Pending> pending_;
-  uint64_t block_begin_ = 0, block_end_ = 0;
-  std::string buffer_;
-  SearchHit hit_;
+  bool scan_header_ = false;
+  bool every_case_ = false;
+  std::string_view index_, content_;
   SearchSummary summary_;
 };
 
@@ -299,11 +417,9 @@ void FillMatchingLine(std::string_view text, const std::vector<WordPattern>& wor
 
 SearchSummary SearchStore(store::CaseStore& s, const SearchQuery& query, const HitSink& sink,
                           const std::atomic<bool>* cancel) {
-  Searcher searcher(
-      query, [&s] { return s.env().OpenForRead(ContentPath(s)); }, sink, cancel);
+  Searcher searcher(query, sink, cancel);
   try {
-    s.ForEachRecord([&](size_t i, const store::DAray& r) { searcher.Add(i, r); });
-    searcher.Finish();
+    s.WithBytes([&](const store::CaseStore::Bytes& b) { searcher.Run(b.index, b.content); });
   } catch (const Stopped&) {
     SearchSummary out = searcher.summary();
     out.cancelled = true;

@@ -1,10 +1,14 @@
 #ifndef KELVARI_CASES_CASE_SEARCH_H_
 #define KELVARI_CASES_CASE_SEARCH_H_
 
-// Full-text search over every case of a store: the index is read through the
-// store (which holds its lock meanwhile, so no change is seen half done) and
-// the content file is streamed in blocks of a few megabytes that cover runs
-// of consecutive texts; memory stays flat however large the store is.
+// Full-text search over every case of a store: both files are read in place
+// (mapped, under the store's lock, so no change is seen half done), the
+// header fields of the records by one pass over the index bytes and the
+// texts by one pass over runs of consecutive texts, without copying either;
+// a large store is searched in chunks of records on several processors at
+// once. A text-only query reads nothing of a record but its text's place
+// (and the kind and time when the query limits them). Memory stays flat
+// however large the store is: only the hits of a few chunks wait.
 //
 //   SearchQuery q;
 //   q.words = {"house"};
@@ -49,8 +53,9 @@ struct SearchSummary {
 
 using HitSink = std::function<void(const SearchHit&)>;
 
-// Runs the query; `cancel`, when given, is polled between blocks and between
-// runs of records, and a set flag ends the search early.
+// Runs the query; `cancel`, when given, is polled between chunks of records,
+// and a set flag ends the search early. The sink is called on the calling
+// thread.
 SearchSummary SearchStore(store::CaseStore& store, const SearchQuery& query, const HitSink& sink,
                           const std::atomic<bool>* cancel = nullptr);
 

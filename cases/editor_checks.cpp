@@ -25,8 +25,6 @@ std::string AskerPrompt() { return "点击这里输入求占者姓名"; }
 std::string InterpreterPrompt() { return "点击这里输入解卦人姓名"; }
 std::string SubjectPrompt() { return "点击这里输入求占主题"; }
 
-std::string MessageCaption() { return "信息框"; }
-
 std::string LeaveQuestion() { return "真的退出吗？"; }
 
 std::string CaseGoneMessage() {

@@ -5,7 +5,7 @@
 #include <string>
 
 // The case editor's checks before a save and the texts of its message boxes
-// (all in code page 936, every box captioned MessageCaption()).
+// (all in code page 936).
 namespace kelvari::cases {
 
 enum class SaveRefusal {
@@ -30,9 +30,6 @@ std::string CastFailedMessage();
 std::string AskerPrompt();
 std::string InterpreterPrompt();
 std::string SubjectPrompt();
-
-// "信息框".
-std::string MessageCaption();
 // Leaving with a changed text: "真的退出吗？" (OK and Cancel).
 std::string LeaveQuestion();
 // Editing a case that the store no longer holds as the main window shows it

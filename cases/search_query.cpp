@@ -23,10 +23,6 @@ bool DaysInMonthOk(int y, int m, int d) {
   return d <= (m == 2 && !leap ? 28 : kDays[m - 1]);
 }
 
-std::string_view FieldOf(const store::DAray& r, size_t offset, size_t width) {
-  return gbk::UpToZero(r.RawField(offset, width));
-}
-
 // U+FFFD in UTF-8, standing for bytes that are no UTF-8.
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
@@ -49,30 +45,39 @@ std::optional<Field> FieldNamed(std::string_view name) {
   return std::nullopt;
 }
 
-std::string_view HeaderField(const store::DAray& r, Field f) {
+std::pair<size_t, size_t> HeaderFieldPlace(Field f) {
   switch (f) {
     case Field::kAsker:
-      return FieldOf(r, field::kAskerOffset, field::kAskerWidth);
+      return {field::kAskerOffset, field::kAskerWidth};
     case Field::kInterpreter:
-      return FieldOf(r, field::kInterpreterOffset, field::kInterpreterWidth);
+      return {field::kInterpreterOffset, field::kInterpreterWidth};
     case Field::kSubject:
-      return FieldOf(r, field::kSubjectOffset, field::kSubjectWidth);
+      return {field::kSubjectOffset, field::kSubjectWidth};
     case Field::kCategory:
-      return FieldOf(r, field::kCategoryOffset, field::kCategoryWidth);
+      return {field::kCategoryOffset, field::kCategoryWidth};
     case Field::kMethod:
-      return FieldOf(r, field::kMethodOffset, field::kMethodWidth);
+      return {field::kMethodOffset, field::kMethodWidth};
     case Field::kGregorian:
-      return FieldOf(r, field::kGregorianOffset, field::kGregorianWidth);
+      return {field::kGregorianOffset, field::kGregorianWidth};
     case Field::kLunar:
-      return FieldOf(r, field::kLunarOffset, field::kLunarWidth);
+      return {field::kLunarOffset, field::kLunarWidth};
     case Field::kHexagram:
-      if (r.kind() != store::kKindSixLine) return {};
-      return FieldOf(r, field::kGuaNameOffset, field::kGuaNameWidth);
+      return {field::kGuaNameOffset, field::kGuaNameWidth};
     case Field::kText:
-      return {};
+      return {0, 0};
   }
-  return {};
+  return {0, 0};
 }
+
+std::string_view HeaderField(std::string_view r, Field f) {
+  if (f == Field::kHexagram && static_cast<uint8_t>(r[field::kKindOffset]) != store::kKindSixLine) {
+    return {};
+  }
+  const auto [offset, width] = HeaderFieldPlace(f);
+  return gbk::UpToZero(r.substr(offset, width));
+}
+
+std::string_view HeaderField(const store::DAray& r, Field f) { return HeaderField(r.view(), f); }
 
 std::optional<int32_t> CaseDay(std::string_view text) {
   int numbers[3] = {0, 0, 0};
@@ -124,9 +129,14 @@ std::optional<int32_t> ParseDayBound(std::string_view text, DayBound bound) {
   return y * 10000 + m * 100 + d;
 }
 
-bool RecordInScope(const store::DAray& record, const SearchQuery& q) {
-  if (q.kind == KindFilter::kSixLine && record.kind() != store::kKindSixLine) return false;
-  if (q.kind == KindFilter::kQimen && record.kind() == store::kKindSixLine) return false;
+bool ScopesEveryCase(const SearchQuery& q) {
+  return q.kind == KindFilter::kAny && !q.from_day && !q.to_day;
+}
+
+bool RecordInScope(std::string_view record, const SearchQuery& q) {
+  const auto kind = static_cast<uint8_t>(record[field::kKindOffset]);
+  if (q.kind == KindFilter::kSixLine && kind != store::kKindSixLine) return false;
+  if (q.kind == KindFilter::kQimen && kind == store::kKindSixLine) return false;
   if (q.from_day || q.to_day) {
     const std::optional<int32_t> day = CaseDay(HeaderField(record, Field::kGregorian));
     if (!day) return false;
@@ -134,6 +144,10 @@ bool RecordInScope(const store::DAray& record, const SearchQuery& q) {
     if (q.to_day && *day > *q.to_day) return false;
   }
   return true;
+}
+
+bool RecordInScope(const store::DAray& record, const SearchQuery& q) {
+  return RecordInScope(record.view(), q);
 }
 
 std::vector<std::string> SplitQueryWords(std::string_view text) {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/index_record.h"
@@ -47,6 +48,11 @@ std::optional<Field> FieldNamed(std::string_view name);
 // for kText, and for kHexagram in a Qi Men case (whose hexagram carries no
 // meaning).
 std::string_view HeaderField(const store::DAray& record, Field f);
+// The same from a record's 468 bytes where they lie (a search reads the index
+// in place and copies only the records it finds).
+std::string_view HeaderField(std::string_view record_bytes, Field f);
+// Where field f lies in a record: its offset and width; 0 and 0 for kText.
+std::pair<size_t, size_t> HeaderFieldPlace(Field f);
 
 enum class KindFilter : uint8_t { kAny, kSixLine, kQimen };
 
@@ -66,6 +72,9 @@ struct SearchQuery {
 // whose Gregorian time cannot be read lies outside every range). A Qi Men
 // case is any case of a kind other than six-line, as the tree shows it.
 bool RecordInScope(const store::DAray& record, const SearchQuery& query);
+bool RecordInScope(std::string_view record_bytes, const SearchQuery& query);
+// Whether the query considers every case (no kind, no day range).
+bool ScopesEveryCase(const SearchQuery& query);
 
 // The day of a Gregorian time text such as " 2026年, 12月, 22日, 10时":
 // its first three numbers as yyyymmdd; nothing when they do not make a date.

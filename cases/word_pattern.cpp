@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 #include "base/gbk.h"
+#include "cases/byte_rank.h"
 
 namespace kelvari::cases {
 namespace {
@@ -15,6 +16,78 @@ namespace {
 bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 char OtherCase(char c) { return static_cast<char>(static_cast<unsigned char>(c) ^ 0x20); }
+
+// What a byte of the word costs as a filter: how common its values are (a
+// letter matches two).
+int FilterCost(char low, char high) {
+  const int a = ByteRank(static_cast<unsigned char>(low));
+  const int b = ByteRank(static_cast<unsigned char>(high));
+  return low == high ? a : std::max(a, b) + 8;
+}
+
+// The candidate loops: starts p in [i, last] where byte p + k1 is one of
+// a1/b1 and byte p + k2 one of a2/b2, in order; each survivor is handed to
+// `test`, which says whether it is the answer. They return the first start
+// not examined (when `test` never said yes).
+struct Filter {
+  size_t k1, k2;
+  char a1, b1, a2, b2;
+};
+
+#if defined(__x86_64__)
+template <typename Test>
+size_t ScanSse2(const char* hay, size_t i, size_t last, const Filter& f, const Test& test,
+                size_t* found) {
+  const __m128i a1 = _mm_set1_epi8(f.a1), b1 = _mm_set1_epi8(f.b1);
+  const __m128i a2 = _mm_set1_epi8(f.a2), b2 = _mm_set1_epi8(f.b2);
+  while (i + 15 <= last) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i + f.k1));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i + f.k2));
+    const __m128i ex = _mm_or_si128(_mm_cmpeq_epi8(x, a1), _mm_cmpeq_epi8(x, b1));
+    const __m128i ey = _mm_or_si128(_mm_cmpeq_epi8(y, a2), _mm_cmpeq_epi8(y, b2));
+    auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(ex, ey)));
+    while (mask != 0) {
+      const size_t c = i + static_cast<size_t>(__builtin_ctz(mask));
+      if (test(c)) {
+        *found = c;
+        return i;
+      }
+      mask &= mask - 1;
+    }
+    i += 16;
+  }
+  return i;
+}
+
+template <typename Test>
+__attribute__((target("avx2"))) size_t ScanAvx2(const char* hay, size_t i, size_t last,
+                                                const Filter& f, const Test& test, size_t* found) {
+  const __m256i a1 = _mm256_set1_epi8(f.a1), b1 = _mm256_set1_epi8(f.b1);
+  const __m256i a2 = _mm256_set1_epi8(f.a2), b2 = _mm256_set1_epi8(f.b2);
+  while (i + 31 <= last) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hay + i + f.k1));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(hay + i + f.k2));
+    const __m256i ex = _mm256_or_si256(_mm256_cmpeq_epi8(x, a1), _mm256_cmpeq_epi8(x, b1));
+    const __m256i ey = _mm256_or_si256(_mm256_cmpeq_epi8(y, a2), _mm256_cmpeq_epi8(y, b2));
+    auto mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_and_si256(ex, ey)));
+    while (mask != 0) {
+      const size_t c = i + static_cast<size_t>(__builtin_ctz(mask));
+      if (test(c)) {
+        *found = c;
+        return i;
+      }
+      mask &= mask - 1;
+    }
+    i += 32;
+  }
+  return i;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
 
 }  // namespace
 
@@ -34,6 +107,17 @@ WordPattern::WordPattern(std::string_view word)
       exact_ = false;
     }
   }
+  // The two rarest bytes, the first found winning a tie.
+  for (size_t i = 1; i < word_.size(); ++i) {
+    if (FilterCost(low_[i], high_[i]) < FilterCost(low_[rare_], high_[rare_])) rare_ = i;
+  }
+  second_ = rare_;
+  for (size_t i = 0; i < word_.size(); ++i) {
+    if (i == rare_) continue;
+    if (second_ == rare_ ||
+        FilterCost(low_[i], high_[i]) < FilterCost(low_[second_], high_[second_]))
+      second_ = i;
+  }
 }
 
 bool WordPattern::MatchesAt(const char* p) const {
@@ -48,30 +132,18 @@ size_t WordPattern::FindCandidate(std::string_view text, size_t from) const {
   const size_t m = word_.size();
   if (m == 0 || from > text.size() || text.size() - from < m) return npos;
   const char* hay = text.data();
-  const size_t last_start = text.size() - m;
+  const size_t last = text.size() - m;
+  const Filter f{rare_, second_, low_[rare_], high_[rare_], low_[second_], high_[second_]};
+  auto test = [&](size_t c) { return MatchesAt(hay + c); };
   size_t i = from;
-#if defined(__SSE2__)
-  // Sixteen starts at a time: the first and the last byte of the word must
-  // both stand where they belong (the idea of the generic SIMD substring
-  // search); survivors are compared in full.
-  const __m128i f0 = _mm_set1_epi8(low_[0]), f1 = _mm_set1_epi8(high_[0]);
-  const __m128i l0 = _mm_set1_epi8(low_[m - 1]), l1 = _mm_set1_epi8(high_[m - 1]);
-  while (i + 15 <= last_start) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hay + i + m - 1));
-    const __m128i ea = _mm_or_si128(_mm_cmpeq_epi8(a, f0), _mm_cmpeq_epi8(a, f1));
-    const __m128i eb = _mm_or_si128(_mm_cmpeq_epi8(b, l0), _mm_cmpeq_epi8(b, l1));
-    auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(ea, eb)));
-    while (mask != 0) {
-      const size_t c = i + static_cast<size_t>(__builtin_ctz(mask));
-      if (MatchesAt(hay + c)) return c;
-      mask &= mask - 1;
-    }
-    i += 16;
-  }
+  size_t found = npos;
+#if defined(__x86_64__)
+  i = HasAvx2() ? ScanAvx2(hay, i, last, f, test, &found) : ScanSse2(hay, i, last, f, test, &found);
+  if (found != npos) return found;
 #endif
-  for (; i <= last_start; ++i) {
-    if ((hay[i] == low_[0] || hay[i] == high_[0]) && MatchesAt(hay + i)) return i;
+  for (; i <= last; ++i) {
+    const char x = hay[i + f.k1], y = hay[i + f.k2];
+    if ((x == f.a1 || x == f.b1) && (y == f.a2 || y == f.b2) && test(i)) return i;
   }
   return npos;
 }

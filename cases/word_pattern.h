@@ -19,8 +19,9 @@
 //   p.FindIn("xAB");   // 1
 //   p.FindIn("\xB0\xA1");   // npos: not a boundary inside a character
 //
-// Candidates are found sixteen bytes at a time by the word's first and last
-// byte, then checked; `FindCandidate` is that raw step for callers that scan
+// Candidates are found 16 or 32 bytes at a time by the word's two rarest
+// bytes in Chinese text (byte_rank.h), each at its place in the word, then
+// compared in full; `FindCandidate` is that raw step for callers that scan
 // many texts laid back to back and test the boundary against the text the
 // candidate falls into.
 #include <cstddef>
@@ -57,6 +58,9 @@ class WordPattern {
   // unless it is a letter standing as a character of its own).
   std::string low_, high_;
   bool exact_;  // no letters: a plain byte comparison
+  // The places in the word of the two bytes that candidates are looked for
+  // by (the same place twice for a one-byte word).
+  size_t rare_ = 0, second_ = 0;
 };
 
 // Whether `pos` is a character boundary of `text` (0 and text.size() are).

@@ -11,6 +11,7 @@
 #include "base/version_text.h"
 #include "cli/command.h"
 #include "cli/command_docs.h"
+#include "store/case_store.h"
 
 namespace {
 
@@ -39,6 +40,12 @@ int Run(std::vector<std::string> args) {
   }
   const std::string name = args[0];
   args.erase(args.begin());
+  // Said once, whichever command meets the store in that state first.
+  kelvari::store::SetDamageReporter([&name](const std::filesystem::path& journal) {
+    std::fprintf(
+        stderr, "kelvari-cli %s: %s\n", name.c_str(),
+        kelvari::cli::VisibleControls(kelvari::store::DamagedStoreMessage(journal), true).c_str());
+  });
   const kelvari::cli::Command* c = kelvari::cli::FindCommand(name);
   if (c == nullptr) {
     std::fprintf(stderr, "kelvari-cli: unknown command '%s'\n",

@@ -22,6 +22,7 @@
 #include "almanac/ui/time_window.h"
 #include "base/program_dir.h"
 #include "base/ui/error_box.h"
+#include "base/ui/message_box.h"
 #include "base/ui/qt_text.h"
 #include "base/ui/top_level.h"
 #include "cases/editor_checks.h"
@@ -921,10 +922,7 @@ void CaseEditor::Leave() {
   // Anything a save would store differently from what was opened is lost
   // on leaving: the header fields and the chart as well as the text.
   if (hasUnsavedChanges()) {
-    const QMessageBox::StandardButton answer = QMessageBox::question(
-        this, FromGbk(cases::MessageCaption()), FromGbk(cases::LeaveQuestion()),
-        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
-    if (answer != QMessageBox::Ok) return;
+    if (!kelvari::ui::AskOkCancel(this, FromGbk(cases::LeaveQuestion()), true)) return;
   }
   QDialog::reject();
 }
@@ -936,7 +934,7 @@ void CaseEditor::HandOver(const QByteArray& text) {
 }
 
 void CaseEditor::Message(const std::string& gbk_text) {
-  QMessageBox::information(this, FromGbk(cases::MessageCaption()), FromGbk(gbk_text));
+  kelvari::ui::ShowInformation(this, FromGbk(gbk_text));
 }
 
 // ---------------------------------------------------------------------------

@@ -32,6 +32,7 @@
 #include "refdata/ui/options_dialog.h"
 #include "refdata/ui/palace_notes_window.h"
 #include "sixline/ui/choose_hexagram.h"
+#include "store/ui/moved_bytes_notice.h"
 #include "store/ui/store_wait.h"
 #include "viewer/ui/text_viewer.h"
 #include "widgets/information_box.h"
@@ -229,6 +230,10 @@ void MainWindow::CreateCentralArea() {
   std::error_code ec;
   std::filesystem::create_directories(program_dir_ / "DAT", ec);
   tree_->Load(kelvari::store::ui::RunStoreWork(this, [&] { return store_.LoadRecords(); }));
+  // Said once the window is up: the cases can be read, not changed.
+  QTimer::singleShot(0, this, [this] {
+    kelvari::ui::RunCommand(this, [this] { kelvari::store::ui::TellDamagedStore(store_, this); });
+  });
 }
 
 void MainWindow::Wake() {

@@ -13,6 +13,7 @@
 #include "base/io_error.h"
 #include "base/lines.h"
 #include "base/program_dir.h"
+#include "base/ui/message_box.h"
 #include "base/ui/qt_text.h"
 #include "base/ui/safe_links.h"
 #include "cases/case_counts.h"
@@ -33,8 +34,6 @@ using kelvari::store::DAray;
 using kelvari::store::ui::RunStoreWork;
 
 namespace {
-
-const QString kBoxCaption = QStringLiteral("信息框");
 
 namespace field = kelvari::store::field;
 
@@ -148,8 +147,7 @@ void MainWindow::DeleteCase() {
   if (!item.isValid() || !item.parent().isValid() || tree_->model()->hasChildren(item)) return;
   const std::optional<size_t> position = tree_->cases()->PositionOf(item);
   if (!position) return;
-  if (QMessageBox::question(this, kBoxCaption, QStringLiteral("真的要删除该卦例吗？"),
-                            QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
+  if (!kelvari::ui::AskOkCancel(this, QStringLiteral("真的要删除该卦例吗？"))) {
     return;
   }
   const DAray doomed = *tree_->RecordOf(item);
@@ -165,8 +163,8 @@ void MainWindow::DeleteCase() {
     // program changed it): the tree is rebuilt from the store.
     ReloadTree();
     if (!deleted) {
-      QMessageBox::information(
-          this, kBoxCaption,
+      kelvari::ui::ShowInformation(
+          this,
           QStringLiteral("该卦例在卦例库中已被改动或删除（也许是另一个程序所为），没有删除。\n"
                          "卦例树已按卦例库重新读入。"));
     }
@@ -316,14 +314,12 @@ kelvari::store::ImportResult MainWindow::ImportFile(const std::filesystem::path&
       break;
     case kelvari::store::ImportOutcome::kFormatError:
       tell([this] {
-        QMessageBox::information(this, kBoxCaption,
-                                 kelvari::ui::FromGbk(kelvari::store::FormatErrorText()));
+        kelvari::ui::ShowInformation(this, kelvari::ui::FromGbk(kelvari::store::FormatErrorText()));
       });
       break;
     case kelvari::store::ImportOutcome::kNotAFile:
       tell([this] {
-        QMessageBox::information(this, kBoxCaption,
-                                 kelvari::ui::FromGbk(kelvari::store::NotAFileText()));
+        kelvari::ui::ShowInformation(this, kelvari::ui::FromGbk(kelvari::store::NotAFileText()));
       });
       break;
     case kelvari::store::ImportOutcome::kNotOpened:
@@ -430,8 +426,7 @@ void MainWindow::SaveAs() {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const std::filesystem::path file = dialog.selectedFiles().first().toStdString();
   if (std::filesystem::exists(file) &&
-      QMessageBox::question(this, kBoxCaption, QStringLiteral("覆盖该文件吗?"),
-                            QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
+      !kelvari::ui::AskOkCancel(this, QStringLiteral("覆盖该文件吗?"))) {
     return;
   }
   SaveRenderedCase(file, qimen);

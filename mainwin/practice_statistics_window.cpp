@@ -15,7 +15,6 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QLineSeries>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScatterSeries>
@@ -133,9 +132,7 @@ void PracticeStatisticsWindow::Refresh() {
     stats_ = cases::CountPractice(store);
   } catch (const std::exception& e) {
     QApplication::restoreOverrideCursor();
-    QMessageBox::warning(
-        this, windowTitle(),
-        QStringLiteral("读取卦例文件出错：%1").arg(QString::fromLocal8Bit(e.what())));
+    ui::ShowErrorBox(this, e.what());
     return;
   }
   const int current = tabs_->currentIndex();
@@ -282,9 +279,7 @@ void PracticeStatisticsWindow::ShowBucket(Dimension d, int index) {
     });
   } catch (const std::exception& e) {
     QApplication::restoreOverrideCursor();
-    QMessageBox::warning(
-        this, windowTitle(),
-        QStringLiteral("读取卦例文件出错：%1").arg(QString::fromLocal8Bit(e.what())));
+    ui::ShowErrorBox(this, e.what());
     return;
   }
   results_->results()->Clear();
@@ -304,8 +299,7 @@ bool PracticeStatisticsWindow::ExportPng(const QString& file) {
   // The writer, unlike QPixmap::save, says why a file could not be written.
   QImageWriter writer(file, "PNG");
   if (!writer.write(view->grab().toImage())) {
-    QMessageBox::warning(this, windowTitle(),
-                         QStringLiteral("无法写入文件 %1：%2").arg(file, writer.errorString()));
+    ui::ShowErrorBox(this, (file + QStringLiteral(": ") + writer.errorString()).toStdString());
     return false;
   }
   return true;
@@ -316,8 +310,7 @@ bool PracticeStatisticsWindow::ExportCsv(const QString& file) {
   const QByteArray utf8 = "\xEF\xBB\xBF" + ui::FromGbk(cases::BucketsCsv(d, stats_.Of(d))).toUtf8();
   QSaveFile out(file);
   if (!out.open(QIODevice::WriteOnly) || out.write(utf8) != utf8.size() || !out.commit()) {
-    QMessageBox::warning(this, windowTitle(),
-                         QStringLiteral("无法写入文件 %1：%2").arg(file, out.errorString()));
+    ui::ShowErrorBox(this, (file + QStringLiteral(": ") + out.errorString()).toStdString());
     return false;
   }
   return true;

@@ -359,12 +359,6 @@ std::optional<int> PatternOfName(std::string_view name) {
   return std::nullopt;
 }
 
-bool IsPalacePattern(int pattern) {
-  return pattern >= 0 && pattern < kPatternCount &&
-         !In(pattern, {int{kYuNvShouMen}, int{kTianXianShiGe}, int{kFuYin}, int{kFanYin},
-                       int{kBeiGe}, int{kWuBuYuShi}});
-}
-
 int GeStemOfPillar(int cycle_index) {
   if (cycle_index < 0) return 0;
   const int stem = cycle_index % 10 + 1;

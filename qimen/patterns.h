@@ -35,9 +35,6 @@ bool IsAuspicious(int pattern);
 // The bare name, e.g. "青龙回首"; empty outside 0..59.
 std::string PatternName(int pattern);
 std::optional<int> PatternOfName(std::string_view name);
-// Whether a palace gives the pattern its own entry ("name [palace]") or the
-// chart enters it once by its bare name.
-bool IsPalacePattern(int pattern);
 
 // What the rules read from the pillar text of the moment. Stems 1..10, 0 when
 // the text has no such pillar.

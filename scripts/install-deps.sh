@@ -12,6 +12,9 @@ packages+=(dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.
 packages+=(clang-format)
 if [ "${1:-}" = "--dev" ]; then
   packages+=(xvfb xauth xdotool imagemagick afl++)
+  # bench/compare.sh: whole processes timed by hyperfine, against grep and
+  # ripgrep; python3 reads hyperfine's results.
+  packages+=(hyperfine ripgrep grep python3)
 fi
 
 missing=()

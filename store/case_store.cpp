@@ -4,6 +4,7 @@
 #include <cctype>
 #include <limits>
 
+#include "base/file_util.h"
 #include "base/io_error.h"
 #include "store/file_ops.h"
 #include "store/intent_file.h"
@@ -130,9 +131,29 @@ void CaseStore::SyncDirs(const Paths& p) {
   if (b != dir_ && b != a) env_.SyncDir(b);
 }
 
+namespace {
+
+std::function<void(const fs::path&)>& DamageReporter() {
+  static std::function<void(const fs::path&)> report;
+  return report;
+}
+
+}  // namespace
+
+void SetDamageReporter(std::function<void(const fs::path&)> report) {
+  DamageReporter() = std::move(report);
+}
+
 std::unique_ptr<FileLock> CaseStore::Begin() {
   auto lock = env_.Lock(dir_ / std::string(kLockFileName));
   RecoverLocked();
+  if (auto& report = DamageReporter()) {
+    if (auto journal = DamagedJournal()) {
+      auto once = std::move(report);
+      report = nullptr;
+      once(*journal);
+    }
+  }
   return lock;
 }
 
@@ -140,28 +161,32 @@ std::unique_ptr<FileLock> CaseStore::Begin() {
 
 void CaseStore::RecoverLocked() {
   const fs::path jnl = dir_ / std::string(kIntentFileName);
-  std::optional<std::string> bytes;
+  Paths p = ResolvePaths();
   std::unique_ptr<File> f = env_.OpenForRead(jnl);
   if (f) {
-    std::string b(static_cast<size_t>(std::min<uint64_t>(f->Size(), kIntentSize + 1)), '\0');
-    b.resize(f->ReadAt(0, b.data(), b.size()));
-    bytes = std::move(b);
-  }
-  Paths p = ResolvePaths();
-  if (bytes && bytes->starts_with(kUndoMagic)) {
-    UndoEdit(*f, p);
-    return;
-  }
-  f.reset();
-  if (bytes) {
-    std::optional<Intent> intent = DecodeIntent(*bytes);
-    if (intent && intent->kind == IntentKind::kAppend) {
-      RollBackAppend(*intent, p);
-    } else if (intent && intent->kind == IntentKind::kRewrite) {
-      RollForwardRewrite(*intent, p);
-    } else {
-      // A torn intent: its operation had not yet touched the store files.
+    const uint64_t size = f->Size();
+    std::string head(static_cast<size_t>(std::min<uint64_t>(size, kIntentSize)), '\0');
+    head.resize(f->ReadAt(0, head.data(), head.size()));
+    if (size == 0) {
+      // Created, and nothing written into it yet: its operation had not
+      // touched the store files.
+      f.reset();
       AbandonRewrite(p);
+    } else if (size <= kIntentSize &&
+               head.substr(0, kIntentMagic.size()) ==
+                   kIntentMagic.substr(0, std::min(head.size(), kIntentMagic.size()))) {
+      f.reset();
+      std::optional<Intent> intent = DecodeIntent(head);
+      if (intent && intent->kind == IntentKind::kAppend) {
+        RollBackAppend(*intent, p);
+      } else if (intent && intent->kind == IntentKind::kRewrite) {
+        RollForwardRewrite(*intent, p);
+      } else {
+        // A torn intent: its operation had not yet touched the store files.
+        AbandonRewrite(p);
+      }
+    } else {
+      UndoEdit(std::move(f), p);
     }
     return;
   }
@@ -235,30 +260,80 @@ void CaseStore::RollForwardRewrite(const Intent& in, const Paths& p) {
 }
 
 // An in-place replace or delete that was interrupted is undone from its
-// journal. A torn journal was being written when the operation stopped, the
-// store files still untouched. Files whose sizes the operation cannot have
-// left were changed since (a restored copy, another installation): they are
-// left alone.
-void CaseStore::UndoEdit(File& journal, const Paths& p) {
-  const std::optional<UndoSizes> s = VerifyUndoJournal(journal);
-  if (!s) {
-    AbandonRewrite(p);
-    return;
+// journal. What the journal is trusted for:
+//  - a whole journal that fits the files (sizes the operation can have left)
+//    is written back;
+//  - a journal that is not whole but whose head verifies is dropped when the
+//    store files still are as the head says they were before the operation:
+//    it was torn while it was written, before the files were touched; so is
+//    one that ends inside its own head (the head is the first write, the
+//    files are touched only after the whole journal is on the disk) when
+//    what there is of the head agrees with the files;
+//  - anything else (the files were touched and the journal cannot put them
+//    back, or no head to tell) is kept under a name of its own, and the
+//    store refuses every change until it is repaired; reading goes on.
+void CaseStore::UndoEdit(std::unique_ptr<File> journal, const Paths& p) {
+  const UndoJournalState st = ReadUndoJournal(*journal);
+  {
+    auto idx = env_.OpenForRead(p.index);
+    auto dat = env_.OpenForRead(p.content);
+    if (st.whole && idx && dat && UndoFits(st, idx->Size(), dat->Size())) {
+      idx.reset();
+      dat.reset();
+      auto widx = env_.OpenForWrite(p.index);
+      auto wdat = env_.OpenForWrite(p.content);
+      ApplyUndoJournal(*journal, *widx, *wdat);
+      wdat->Sync();
+      widx->Sync();
+      journal.reset();
+      env_.Remove(dir_ / std::string(kIntentFileName));
+      env_.SyncDir(dir_);
+      return;
+    }
+    if ((st.sizes && StoreUnchanged(st, idx.get(), dat.get())) ||
+        (!st.sizes && IsTornHead(*journal, idx ? std::optional(idx->Size()) : std::nullopt,
+                                 dat ? std::optional(dat->Size()) : std::nullopt))) {
+      journal.reset();
+      AbandonRewrite(p);
+      return;
+    }
   }
-  const auto between = [](const std::optional<uint64_t>& now, int64_t a, int64_t b) {
-    return now && std::min(a, b) <= static_cast<int64_t>(*now) &&
-           static_cast<int64_t>(*now) <= std::max(a, b);
-  };
-  if (between(env_.FileSize(p.index), s->index_before, s->index_after) &&
-      between(env_.FileSize(p.content), s->content_before, s->content_after)) {
-    auto idx = env_.OpenForWrite(p.index);
-    auto dat = env_.OpenForWrite(p.content);
-    ApplyUndoJournal(journal, *idx, *dat);
-    dat->Sync();
-    idx->Sync();
+  journal.reset();
+  SetJournalAside();
+}
+
+// The journal goes under a name of its own, never deleted: it may be all
+// that is left of the texts the interrupted operation was moving.
+void CaseStore::SetJournalAside() {
+  const fs::path from = dir_ / std::string(kIntentFileName);
+  fs::path to = dir_ / std::string(kDamagedJournalName);
+  for (int n = 2; NameExists(to, env_); ++n) {
+    to = dir_ / ("Vantel-damaged-" + std::to_string(n) + ".JNL");
   }
-  env_.Remove(dir_ / std::string(kIntentFileName));
+  env_.Rename(from, to);
   env_.SyncDir(dir_);
+}
+
+std::optional<fs::path> CaseStore::DamagedJournal() {
+  for (const std::string& name : env_.ListDir(dir_)) {
+    if (IsDamagedJournalName(name)) return dir_ / name;
+  }
+  return std::nullopt;
+}
+
+bool CaseStore::TakeDamageNotice() {
+  if (damage_told_ || !DamagedJournal()) return false;
+  damage_told_ = true;
+  return true;
+}
+
+void CaseStore::RefuseIfDamaged() {
+  if (auto j = DamagedJournal()) {
+    throw StoreDamaged(
+        "the cases cannot be changed until they are repaired: an interrupted edit "
+        "left a damaged undo journal, " +
+        j->string() + " (run 'kelvari-cli repair'; 'kelvari-cli check' shows more)");
+  }
 }
 
 // Drops an operation that was not decided: the intent goes first, so that a
@@ -297,12 +372,20 @@ void CaseStore::RecoverBackup(const Paths& p) {
 }
 
 void CaseStore::WriteIntent(const Intent& intent) {
-  auto f = env_.OpenForWrite(dir_ / std::string(kIntentFileName));
-  if (f->Size() != 0) f->Truncate(0);
+  auto f = CreateJournal();
   f->WriteAt(0, EncodeIntent(intent));
   f->Sync();
   f.reset();
   env_.SyncDir(dir_);
+}
+
+// Whatever holds the journal's name now (a link, a file left by something
+// else) goes: the journal is a new file of the store's own, never written
+// through a link.
+std::unique_ptr<File> CaseStore::CreateJournal() {
+  const fs::path path = dir_ / std::string(kIntentFileName);
+  env_.Remove(path);
+  return env_.OpenNew(path, 0600);
 }
 
 // ---- Reading
@@ -407,6 +490,7 @@ DAray CaseStore::AppendCaseText(const DAray& record, std::string_view text) {
 
 DAray CaseStore::Append(const DAray& record, const Text& text) {
   auto lock = Begin();
+  RefuseIfDamaged();
   const Paths p = ResolvePaths();
   const auto idx_size = env_.FileSize(p.index);
   auto dat_size = env_.FileSize(p.content);
@@ -504,6 +588,32 @@ std::optional<CaseStore::MovedBytes> CaseStore::TakeMovedBytes() {
   std::optional<MovedBytes> out = std::move(moved_);
   moved_.reset();
   return out;
+}
+
+bool IsDamagedJournalName(std::string_view name) {
+  const auto lower = [](std::string_view v) {
+    std::string out(v);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+  };
+  const std::string n = lower(name);
+  return n.starts_with("vantel-damaged") && n.ends_with(".jnl");
+}
+
+std::string DamagedStoreMessage(const fs::path& journal) {
+  return "an edit of the cases was interrupted after it had begun to change the case files, and "
+         "the undo journal that would put them back is damaged (it is kept as " +
+         journal.string() +
+         "). The cases can still be read, but adding, editing, deleting and importing cases is "
+         "refused until 'kelvari-cli repair' has restored what the journal allows and set the "
+         "rest aside (it deletes nothing); 'kelvari-cli check' shows the state of the case files.";
+}
+
+std::string DamagedStoreText() {
+  return "上次修改卦例时被中断，卦例文件已改了一部分，而能把它恢复原状的撤销日志已损坏"
+         "（已另存，未删除）。现在仍可查看卦例，但在修复以前不能增加、修改、删除或导入卦例。"
+         "请在终端运行“kelvari-cli repair”：它按日志中完好的部分恢复卦例文件，其余部分另存，"
+         "不删除任何内容；“kelvari-cli check”显示卦例文件的状态。日志文件：";
 }
 
 std::string MovedBytesText(uint64_t count) {
@@ -618,6 +728,7 @@ void CopyRecordsMoved(File& src, uint64_t src_at, File& dst, uint64_t dst_at, ui
 std::optional<DAray> CaseStore::Rewrite(const Matcher& is_target, std::optional<size_t> at,
                                         const DAray* replacement, const Text* text) {
   auto lock = Begin();
+  RefuseIfDamaged();
   const Paths p = ResolvePaths();
   const auto idx_size = env_.FileSize(p.index);
   const auto dat_size = env_.FileSize(p.content);
@@ -659,6 +770,9 @@ std::optional<DAray> CaseStore::Rewrite(const Matcher& is_target, std::optional<
   const bool content_changes = text != nullptr || delta != 0;
 
   const fs::path journal = dir_ / std::string(kIntentFileName);
+  // Until the first store byte is written, a failure leaves the store files
+  // as they were: the journal is then simply dropped.
+  bool touched = false;
   try {
     uint64_t index_at = 0;    // where the journal holds the old records (delete)
     uint64_t content_at = 0;  // and the old content bytes
@@ -666,32 +780,32 @@ std::optional<DAray> CaseStore::Rewrite(const Matcher& is_target, std::optional<
       auto idx = env_.OpenForRead(p.index);
       auto dat = env_.OpenForRead(p.content);
       if (!idx || !dat) throw IoError("cannot open " + (idx ? p.content : p.index).string());
-      auto out = env_.OpenForWrite(journal);
-      if (out->Size() != 0) out->Truncate(0);
+      auto out = CreateJournal();
       UndoJournalWriter w(*out,
                           {static_cast<int64_t>(*idx_size), static_cast<int64_t>(*dat_size),
                            static_cast<int64_t>(index_after), static_cast<int64_t>(content_after)});
       if (replacement != nullptr) {
-        w.AddBytes(JournalFile::kIndex, *idx, k * kRecordSize, kRecordSize);
+        w.AddBytes(JournalFile::kIndex, k * kRecordSize, kRecordSize);
         if (delta != 0 && k + 1 < n) {
-          w.AddFields(JournalFile::kIndex, *idx, (k + 1) * kRecordSize + field::kTextOffsetOffset,
+          w.AddFields(JournalFile::kIndex, (k + 1) * kRecordSize + field::kTextOffsetOffset,
                       kRecordSize, n - k - 1);
         }
         if (*idx_size > index_after)
-          w.AddBytes(JournalFile::kIndex, *idx, index_after, *idx_size - index_after);
+          w.AddBytes(JournalFile::kIndex, index_after, *idx_size - index_after);
       } else {
-        index_at =
-            w.AddBytes(JournalFile::kIndex, *idx, k * kRecordSize, *idx_size - k * kRecordSize);
+        w.AddBytes(JournalFile::kIndex, k * kRecordSize, *idx_size - k * kRecordSize);
       }
-      if (content_count > 0)
-        content_at = w.AddBytes(JournalFile::kContent, *dat, content_from, content_count);
-      w.Finish();
+      if (content_count > 0) w.AddBytes(JournalFile::kContent, content_from, content_count);
+      const std::vector<uint64_t> at = w.Write(*idx, *dat);
+      if (replacement == nullptr) index_at = at.front();
+      if (content_count > 0) content_at = at.back();
       out->Sync();
     }
     // The journal's name must be on the disk before the store files change.
     env_.SyncDir(dir_);
     auto old = env_.OpenForRead(journal);
     if (!old) throw IoError("cannot open " + journal.string());
+    touched = true;
     if (content_changes) {
       // The later texts come from the journal's copy, so that no order of
       // writing can overwrite a text before it was moved.
@@ -724,9 +838,17 @@ std::optional<DAray> CaseStore::Rewrite(const Matcher& is_target, std::optional<
     env_.Remove(journal);
     env_.SyncDir(dir_);
   } catch (...) {
-    // Undone at once from the journal (a torn journal is simply dropped);
-    // should that fail as well, the next opening undoes it.
-    Quietly([&] { RecoverLocked(); });
+    // Undone at once from the journal (one whose store files were not
+    // touched yet is simply dropped); should that fail as well, the next
+    // opening undoes it.
+    Quietly([&] {
+      if (touched) {
+        RecoverLocked();
+      } else {
+        env_.Remove(journal);
+        env_.SyncDir(dir_);
+      }
+    });
     throw;
   }
   if (replacement == nullptr) return found->record;

@@ -57,6 +57,7 @@
 #include <vector>
 
 #include "base/env.h"
+#include "base/io_error.h"
 #include "store/index_record.h"
 #include "store/record_array.h"
 
@@ -73,6 +74,26 @@ inline constexpr std::string_view kLockFileName = "Vantel.LCK";
 inline constexpr std::string_view kIndexTempName = "Vantel.IX~";
 inline constexpr std::string_view kContentTempName = "Vantel.DA~";
 inline constexpr std::string_view kRecoveredFileName = "Vantel-recovered.TXT";
+// Where an undo journal that cannot be trusted is kept ("Vantel-damaged-2.JNL"
+// and so on when that name is taken).
+inline constexpr std::string_view kDamagedJournalName = "Vantel-damaged.JNL";
+bool IsDamagedJournalName(std::string_view name);
+
+// Thrown by every changing call while the store holds a damaged journal.
+class StoreDamaged : public IoError {
+ public:
+  using IoError::IoError;
+};
+
+// What happened and what to do, in plain words, naming the kept journal:
+// in English for the command line, and in code page 936 for the windows.
+std::string DamagedStoreMessage(const std::filesystem::path& journal);
+std::string DamagedStoreText();
+
+// Called once per process, the first time a call on any store finds it
+// refusing changes, with the kept journal: for a program whose only place to
+// say so is its error output (the command line). Nothing is called when unset.
+void SetDamageReporter(std::function<void(const std::filesystem::path& journal)> report);
 
 class CaseStore {
  public:
@@ -120,6 +141,16 @@ class CaseStore {
   // The first record equal to `record` in every byte: the one at `position`
   // when it is (one record read), else the first found from the start.
   std::optional<Found> FindRecord(const DAray& record, size_t position);
+
+  // Both files as they stand, read in place (mapped where the system allows),
+  // under the store's lock: the index cut to whole records, and the content
+  // file. Nothing happens unless both files exist. `fn` must not call the
+  // store, and the bytes are valid only during the call.
+  struct Bytes {
+    std::string_view index;
+    std::string_view content;
+  };
+  void WithBytes(const std::function<void(const Bytes&)>& fn);
 
   // Every record with its text, in file order, under one lock and with each
   // file opened once; texts are clipped as ReadText clips them. `fn` must not
@@ -173,6 +204,59 @@ class CaseStore {
   };
   std::optional<MovedBytes> TakeMovedBytes();
 
+  // An interrupted replace or delete whose journal cannot be trusted (damaged
+  // after it had begun to change the store files, or unreadable) leaves the
+  // journal under kDamagedJournalName and the store refusing every change
+  // (StoreDamaged) until Repair; reading still works. The kept journal, when
+  // there is one (found without taking the lock).
+  std::optional<std::filesystem::path> DamagedJournal();
+  // True once per CaseStore while the store is in that state, for the caller
+  // that says so once.
+  bool TakeDamageNotice();
+
+  // ---- Checking and repairing (store_repair.cpp)
+
+  struct Report {
+    size_t records = 0;
+    std::optional<uint64_t> index_size;    // nothing: missing
+    std::optional<uint64_t> content_size;  // nothing: missing
+    uint64_t torn_record_bytes = 0;        // a partial record at the end of the index
+    // Empty when the texts lie back to back in record order and the content
+    // file ends with the last one; else the first thing that does not.
+    std::string contiguity;
+    uint64_t uncovered_bytes = 0;  // at the end of the content file, no record's
+    // The kept journal of an interrupted edit, and what it still allows.
+    std::optional<std::filesystem::path> damaged_journal;
+    bool journal_head_intact = false;
+    size_t journal_ranges = 0;
+    size_t journal_ranges_intact = 0;  // old bytes all there, or the range unchanged
+    // Files and folders the store has set aside (recovered texts, an older
+    // version's backup, the copies of earlier repairs), with their sizes.
+    std::vector<std::pair<std::filesystem::path, uint64_t>> set_aside;
+  };
+  // The store's state, after the usual recovery; changes nothing else.
+  Report Check();
+
+  struct Repair {
+    bool changed = false;          // false: nothing to repair
+    std::filesystem::path folder;  // where the copies went (Vantel-repair-...)
+    size_t journal_ranges = 0;
+    size_t journal_ranges_restored = 0;
+    size_t cases_kept = 0;
+    size_t cases_set_aside = 0;
+    uint64_t bytes_set_aside = 0;
+  };
+  // Brings the store back to a state it can be changed in again, deleting no
+  // byte: the index, the content file and the kept journal are first copied
+  // (the journal moved) into a new folder Vantel-repair-<time> beside them;
+  // then the journal's intact ranges are written back (and the old sizes, for
+  // a file whose every range came back); then the cases are kept from the
+  // first on as long as their records and texts are in order and lie before
+  // anything the journal could not restore, and the records and texts after
+  // them go into that folder too (rest.IDX, rest.DAT), so that the store is
+  // whole again. Nothing changes when the store is whole and holds no journal.
+  Repair RepairStore();
+
   // ---- The editor's scratch file
 
   // Temp.DAT in the store's directory (an existing file of that name in
@@ -217,11 +301,18 @@ class CaseStore {
                                   std::optional<size_t> at);
   std::optional<DAray> Rewrite(const Matcher& is_target, std::optional<size_t> at,
                                const DAray* replacement, const Text* text);
-  void UndoEdit(File& journal, const Paths& p);
+  void UndoEdit(std::unique_ptr<File> journal, const Paths& p);
+  std::filesystem::path NewRepairFolder();
+  void CopyAside(const std::filesystem::path& from, const std::filesystem::path& to, uint64_t at,
+                 uint64_t count);
+  void SetJournalAside();
+  void RefuseIfDamaged();
+  std::unique_ptr<File> CreateJournal();
 
   std::filesystem::path dir_;
   Env& env_;
   std::optional<MovedBytes> moved_;
+  bool damage_told_ = false;
   // Names resolved by listing the directory (nothing: not there).
   std::map<std::string, std::optional<std::filesystem::path>> listed_;
 };

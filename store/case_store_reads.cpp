@@ -22,6 +22,21 @@ std::vector<DAray> CaseStore::LoadAll() {
   return std::vector<DAray>(records.begin(), records.end());
 }
 
+void CaseStore::WithBytes(const std::function<void(const Bytes&)>& fn) {
+  auto lock = Begin();
+  const Paths p = ResolvePaths();
+  auto content = env_.OpenForRead(p.content);
+  if (!content) return;
+  auto index = env_.OpenForRead(p.index);
+  if (!index) return;
+  const uint64_t records = index->Size() / kRecordSize;
+  const std::unique_ptr<FileBytes> index_bytes = index->MapBytes(records * kRecordSize);
+  const std::unique_ptr<FileBytes> content_bytes = content->MapBytes(content->Size());
+  std::string_view idx = index_bytes->bytes();
+  idx = idx.substr(0, idx.size() / kRecordSize * kRecordSize);
+  fn({idx, content_bytes->bytes()});
+}
+
 void CaseStore::ForEachCase(const std::function<void(size_t, const DAray&, std::string_view)>& fn) {
   // The texts lie in record order, so they are read in large runs as the
   // records come; a record whose text lies elsewhere is read on its own.

@@ -5,7 +5,6 @@
 namespace kelvari::store {
 namespace {
 
-constexpr std::string_view kMagic = "KVJ1";
 constexpr size_t kChecksumOffset = 40;
 
 uint32_t Fnv1a(std::string_view bytes) {
@@ -33,7 +32,7 @@ int64_t Get64(std::string_view in, size_t at) {
 
 std::string EncodeIntent(const Intent& intent) {
   std::string out(kIntentSize, '\0');
-  out.replace(0, kMagic.size(), kMagic);
+  out.replace(0, kIntentMagic.size(), kIntentMagic);
   out[4] = static_cast<char>(intent.kind);
   Put64(out, 8, intent.index_before);
   Put64(out, 16, intent.content_before);
@@ -45,7 +44,8 @@ std::string EncodeIntent(const Intent& intent) {
 }
 
 std::optional<Intent> DecodeIntent(std::string_view in) {
-  if (in.size() != kIntentSize || in.substr(0, kMagic.size()) != kMagic) return std::nullopt;
+  if (in.size() != kIntentSize || in.substr(0, kIntentMagic.size()) != kIntentMagic)
+    return std::nullopt;
   if (DecodeFixed32(in.data() + kChecksumOffset) != Fnv1a(in.substr(0, kChecksumOffset))) {
     return std::nullopt;
   }

@@ -42,6 +42,7 @@ struct Intent {
 };
 
 inline constexpr size_t kIntentSize = 48;
+inline constexpr std::string_view kIntentMagic = "KVJ1";
 
 std::string EncodeIntent(const Intent& intent);
 // Nothing when the bytes are not a whole, intact intent record.

@@ -43,10 +43,6 @@ QColor ColourOf(qimen::CellColour colour) {
   return InkColour();
 }
 
-QString ColourStyle(const QColor& colour) {
-  return QStringLiteral("color: %1;").arg(colour.name());
-}
-
 void SetInk(QWidget* widget, const QColor& colour) {
   QPalette pal = widget->palette();
   pal.setColor(QPalette::WindowText, colour);

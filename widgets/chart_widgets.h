@@ -31,8 +31,6 @@ QColor InkColour();   // ordinary chart text
 QColor RedColour();   // moving lines, hidden lines, auspicious Qi Men items
 QColor BlueColour();  // the Qi Men items that are neither
 QColor ColourOf(qimen::CellColour colour);
-// "color: #rrggbb;" for a style sheet.
-QString ColourStyle(const QColor& colour);
 // Sets the text colour of a label (its palette's WindowText).
 void SetInk(QWidget* widget, const QColor& colour);
 

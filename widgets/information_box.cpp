@@ -8,6 +8,7 @@
 #include "base/lines.h"
 #include "base/program_dir.h"
 #include "base/ui/error_box.h"
+#include "base/ui/message_box.h"
 #include "base/ui/qt_text.h"
 #include "base/ui/top_level.h"
 #include "base/ui/unsaved_question.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr const char* kPlaceSection = "TFMsgDlg";
 constexpr const char* kPlaceKey = "Geometry";
-const QString kTitle = QStringLiteral("信息框");
+const QString kTitle = kelvari::ui::MessageCaption();
 
 kelvari::refdata::IniProfile PlaceFile() {
   return kelvari::refdata::IniProfile(kelvari::ConfigDir() / kelvari::refdata::kLayoutFileName);

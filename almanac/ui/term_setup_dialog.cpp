@@ -11,6 +11,7 @@
 #include "almanac/calendar_term_input.h"
 #include "almanac/solar_terms.h"
 #include "base/ui/error_box.h"
+#include "base/ui/message_box.h"
 #include "base/ui/qt_text.h"
 
 using kelvari::ui::FromGbk;
@@ -110,8 +111,8 @@ bool TermSetupDialog::Save() {
   if (!std::filesystem::exists(term_file_, ec)) {
     // The table ships with the program; without it there is no table to
     // correct, and the user is told so instead of seeing the input vanish.
-    QMessageBox::information(this, QStringLiteral("信息框"),
-                             QStringLiteral("找不到节气文件 JieQi2.DAT，节气设置没有保存。"));
+    kelvari::ui::ShowInformation(this,
+                                 QStringLiteral("找不到节气文件 JieQi2.DAT，节气设置没有保存。"));
     reject();
     return false;
   }
@@ -122,15 +123,14 @@ bool TermSetupDialog::Save() {
   const auto result = kelvari::almanac::ParseTermInput(year_, rows);
   if (result.error) {
     QLineEdit* bad = edit(result.error->index, static_cast<int>(result.error->field));
-    QMessageBox::warning(this, QStringLiteral("信息框"),
-                         FromGbk(kelvari::almanac::TermInputErrorText(*result.error)));
+    kelvari::ui::ShowWarning(this, FromGbk(kelvari::almanac::TermInputErrorText(*result.error)));
     bad->setFocus();
     bad->selectAll();
     return false;
   }
   if (!kelvari::almanac::WriteYearTerms(term_file_, year_, result.moments)) {
-    QMessageBox::information(this, QStringLiteral("信息框"),
-                             QStringLiteral("找不到节气文件 JieQi2.DAT，节气设置没有保存。"));
+    kelvari::ui::ShowInformation(this,
+                                 QStringLiteral("找不到节气文件 JieQi2.DAT，节气设置没有保存。"));
     reject();
     return false;
   }

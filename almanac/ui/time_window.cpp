@@ -16,6 +16,7 @@
 #include "almanac/ui/month_calendar.h"
 #include "almanac/ui/term_setup_dialog.h"
 #include "base/ui/error_box.h"
+#include "base/ui/message_box.h"
 #include "base/ui/qt_text.h"
 #include "pictures/calendar_icons.h"
 #include "pictures/pictures.h"
@@ -354,7 +355,7 @@ void TimeWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void TimeWindow::ShowTableEnd() {
-  QMessageBox box(QMessageBox::Information, QStringLiteral("信息框"), TableEndMessage(),
+  QMessageBox box(QMessageBox::Information, kelvari::ui::MessageCaption(), TableEndMessage(),
                   QMessageBox::Ok, this);
   box.exec();
 }

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "base/ui/message_box.h"
 #include "base/ui/qt_text.h"
 #include "refdata/password.h"
 #include "refdata/settings.h"
@@ -22,8 +23,7 @@ bool PasswordGate() {
     ok = typed && refdata::PasswordMatches(stored, *typed);
   }
   if (!ok) {
-    QMessageBox::information(nullptr, QStringLiteral("信息框"),
-                             QStringLiteral("密码不对，系统无法正常运行！"), QMessageBox::Ok);
+    kelvari::ui::ShowInformation(nullptr, QStringLiteral("密码不对，系统无法正常运行！"));
   }
   return ok;
 }

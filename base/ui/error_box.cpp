@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdio>
 
+#include "base/ui/message_box.h"
+
 namespace kelvari::ui {
 
 void ShowErrorBox(QWidget* parent, const std::string& detail) {
@@ -11,7 +13,7 @@ void ShowErrorBox(QWidget* parent, const std::string& detail) {
   QString text = QStringLiteral("软件发生非法错误，请及时联系作者！");
   // File names come in the file system's bytes; the reasons are plain ASCII.
   if (!detail.empty()) text += QLatin1Char('\n') + QString::fromLocal8Bit(detail.c_str());
-  QMessageBox::critical(parent, QStringLiteral("信息框"), text, QMessageBox::Ok);
+  QMessageBox::critical(parent, kelvari::ui::MessageCaption(), text, QMessageBox::Ok);
 }
 
 }  // namespace kelvari::ui

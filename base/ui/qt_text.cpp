@@ -4,6 +4,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include "base/ui/message_box.h"
+
 namespace kelvari::ui {
 
 QString FromGbk(std::string_view bytes) {
@@ -33,10 +35,9 @@ std::optional<std::string> ToGbkForField(const QString& text, const QString& fie
                                          QWidget* parent) {
   auto bytes = ToGbk(text);
   if (!bytes) {
-    QMessageBox::warning(
-        parent, QStringLiteral("信息框"),
-        QStringLiteral("“%1”中有无法保存的字符（如表情符号或生僻字），请修改后再试。")
-            .arg(field_caption));
+    kelvari::ui::ShowWarning(
+        parent, QStringLiteral("“%1”中有无法保存的字符（如表情符号或生僻字），请修改后再试。")
+                    .arg(field_caption));
   }
   return bytes;
 }

@@ -3,10 +3,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "base/ui/message_box.h"
+
 namespace kelvari::ui {
 
 UnsavedChoice AskAboutUnsavedText(QWidget* parent, const QString& what) {
-  QMessageBox box(QMessageBox::Question, QStringLiteral("信息框"),
+  QMessageBox box(QMessageBox::Question, kelvari::ui::MessageCaption(),
                   QStringLiteral("“%1”的内容已经修改，还没有存盘。\n要存盘吗？").arg(what),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
   box.button(QMessageBox::Save)->setText(QStringLiteral("存盘"));

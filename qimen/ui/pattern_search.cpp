@@ -7,6 +7,7 @@
 
 #include "almanac/ui/month_calendar.h"
 #include "almanac/ui/time_window.h"
+#include "base/ui/message_box.h"
 #include "base/ui/qt_text.h"
 #include "qimen/search.h"
 #include "qimen/ui/pattern_choice.h"
@@ -32,7 +33,7 @@ class RunningFlag {
 void StandAt(TimeWindow& w, const almanac::Moment& m) { w.StandAt(m); }
 
 void Tell(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::Information, QStringLiteral("信息框"), text, QMessageBox::Ok,
+  QMessageBox box(QMessageBox::Information, kelvari::ui::MessageCaption(), text, QMessageBox::Ok,
                   parent);
   box.exec();
 }

@@ -82,10 +82,6 @@ SearchOptionsDialog::SearchOptionsDialog(TimeWindow* time_window, QWidget* paren
   setFixedSize(sizeHint());
 }
 
-QString SearchOptionsDialog::momentText() const { return moment_->text(); }
-
-bool SearchOptionsDialog::backwardChosen() const { return backward_->isChecked(); }
-
 void SearchOptionsDialog::ShowMoment() {
   if (time_window_ == nullptr) {
     moment_->clear();

@@ -32,11 +32,6 @@ class SearchOptionsDialog : public QDialog {
   static bool searchBackward();
   static void setSearchBackward(bool backward);
 
-  // The moment shown: the time window's Gregorian text after its first ':'.
-  QString momentText() const;
-  // The direction chosen on the dialog (stored only by "确定").
-  bool backwardChosen() const;
-
   // Opens the time window modally (the button beside the field).
   void ChooseMoment();
 

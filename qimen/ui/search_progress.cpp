@@ -61,7 +61,6 @@ SearchProgressWindow::SearchProgressWindow(QWidget* parent) : QDialog(parent) {
 void SearchProgressWindow::Cancel() {
   cancel_ = true;
   cancel_button_->setEnabled(false);
-  emit cancelClicked();
 }
 
 void SearchProgressWindow::reject() { Cancel(); }

@@ -35,9 +35,6 @@ class SearchProgressWindow : public QDialog {
   // Esc: the same as "放弃查找"; the window stays until the search ends.
   void reject() override;
 
- signals:
-  void cancelClicked();
-
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;

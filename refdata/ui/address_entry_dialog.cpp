@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "base/ui/dialog_buttons.h"
+#include "base/ui/message_box.h"
 #include "refdata/ui/address_fields.h"
 
 using kelvari::refdata::AddressEntry;
@@ -49,18 +50,17 @@ void AddressEntryDialog::Build() {
 void AddressEntryDialog::Confirm() {
   std::optional<AddressEntry> entry = fields_->Entry(this);
   if (!entry) return;
-  const QString caption = QStringLiteral("信息框");
   // The book lists entries by their ID, so a new entry needs one; the
   // dialog stays open with what was typed.
   if (!index_ && entry->id.empty()) {
-    QMessageBox::information(this, caption, QStringLiteral("请输入ID，没有ID的记录无法保存。"));
+    kelvari::ui::ShowInformation(this, QStringLiteral("请输入ID，没有ID的记录无法保存。"));
     fields_->setCurrentIndex(0);
     fields_->edit(1)->setFocus();
     return;
   }
   if (std::optional<size_t> line = kelvari::refdata::SeparatorLineInNotes(*entry)) {
-    QMessageBox::information(
-        this, caption,
+    kelvari::ui::ShowInformation(
+        this,
         QStringLiteral(
             "附加信息的第%1行与记录分隔行“%2”相同，这样的一行会把记录分成两个，请修改这一行。")
             .arg(*line + 1)

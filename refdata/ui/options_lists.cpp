@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "base/gbk.h"
+#include "base/ui/message_box.h"
 #include "base/ui/qt_text.h"
 #include "refdata/categories.h"
 #include "refdata/note_menu.h"
@@ -16,7 +17,6 @@ namespace gbk = kelvari::gbk;
 
 namespace {
 
-const QString kBoxCaption = QStringLiteral("信息框");
 const QString kInputCaption = QStringLiteral("输入框");
 
 // The name typed into the input box, in code page 936 and without the
@@ -56,7 +56,7 @@ void OptionsDialog::DeleteCategory() {
   const int row = category_list_->currentRow();
   if (row < 0 || row >= static_cast<int>(categories_.size())) return;
   if (refdata::IsBuiltInCategory(categories_[static_cast<size_t>(row)])) {
-    QMessageBox::information(this, kBoxCaption, QStringLiteral("这是系统内定的类别,不能删除"));
+    kelvari::ui::ShowInformation(this, QStringLiteral("这是系统内定的类别,不能删除"));
     return;
   }
   categories_.erase(categories_.begin() + row);
@@ -87,9 +87,7 @@ void OptionsDialog::AddNoteMenu() {
 void OptionsDialog::DeleteNoteMenu() {
   const int row = menu_list_->currentRow();
   if (row < 0 || row >= static_cast<int>(note_names_.size())) return;
-  if (QMessageBox::question(this, kBoxCaption, QStringLiteral("真的删除该菜单吗？"),
-                            QMessageBox::Ok | QMessageBox::Cancel,
-                            QMessageBox::Cancel) != QMessageBox::Ok) {
+  if (!kelvari::ui::AskOkCancel(this, QStringLiteral("真的删除该菜单吗？"), true)) {
     return;
   }
   // The files first: should they fail, the list still shows what they hold.

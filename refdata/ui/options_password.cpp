@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMessageBox>
 
+#include "base/ui/message_box.h"
 #include "base/ui/qt_text.h"
 #include "refdata/password.h"
 #include "refdata/settings.h"
@@ -47,7 +48,7 @@ void OptionsDialog::SetRunPassword() {
     const Typed old = AskPassword(this, QStringLiteral(" 请输入原来的密码"), false);
     if (!old.confirmed) return;
     if (!old.bytes || !refdata::PasswordMatches(stored, *old.bytes)) {
-      QMessageBox::information(this, QStringLiteral("信息框"), QStringLiteral("密码不对！"));
+      kelvari::ui::ShowInformation(this, QStringLiteral("密码不对！"));
       return;
     }
   }
@@ -55,9 +56,8 @@ void OptionsDialog::SetRunPassword() {
   const Typed first = AskPassword(this, QStringLiteral(" 请输入密码 "), true);
   if (!first.confirmed) return;
   if (!first.bytes) {
-    QMessageBox::warning(
-        this, QStringLiteral("信息框"),
-        QStringLiteral("密码中有无法保存的字符（如表情符号或生僻字），请换一个密码。"));
+    kelvari::ui::ShowWarning(
+        this, QStringLiteral("密码中有无法保存的字符（如表情符号或生僻字），请换一个密码。"));
     return;
   }
   const Typed again = AskPassword(this, QStringLiteral(" 请再输入一次 "), false);

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "base/lines.h"
+#include "base/ui/message_box.h"
 #include "base/ui/qt_text.h"
 #include "refdata/keyed_text.h"
 #include "refdata/ui/options_dialog.h"
@@ -32,8 +33,7 @@ std::optional<std::string> Chosen(const QComboBox* box, const std::vector<std::s
 }
 
 void ReportFailedSave(QWidget* parent) {
-  QMessageBox::warning(parent, QStringLiteral("信息框"),
-                       QStringLiteral("文本没有存盘：参考文件无法读写。"));
+  kelvari::ui::ShowWarning(parent, QStringLiteral("文本没有存盘：参考文件无法读写。"));
 }
 
 // An editor's text in code page 936 cut into lines, without the CR of
@@ -61,9 +61,7 @@ std::optional<std::vector<std::string>> OptionsDialog::EditorLines(QPlainTextEdi
         QStringLiteral("文本有%1字节，最多只能存%2字节，存盘时超出的部分将被截去。\n仍然存盘吗？")
             .arg(used)
             .arg(limit);
-    if (QMessageBox::question(this, QStringLiteral("信息框"), question,
-                              QMessageBox::Ok | QMessageBox::Cancel,
-                              QMessageBox::Cancel) != QMessageBox::Ok) {
+    if (!kelvari::ui::AskOkCancel(this, question, true)) {
       return std::nullopt;
     }
   }

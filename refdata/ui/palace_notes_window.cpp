@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "base/ui/error_box.h"
+#include "base/ui/message_box.h"
 #include "base/ui/qt_text.h"
 #include "base/ui/top_level.h"
 #include "base/ui/unsaved_question.h"
@@ -231,7 +232,7 @@ bool PalaceNotesWindow::Save() {
             ? QStringLiteral("GUA.DAT 中没有“%1”宫的“%2”一项，")
                   .arg(kelvari::ui::FromGbk(PalaceBytes()), topic_list_->currentItem()->text())
             : QStringLiteral("没有找到 GUA.DAT，");
-    QMessageBox::information(this, QStringLiteral("信息框"), where + QStringLiteral("未能存盘。"));
+    kelvari::ui::ShowInformation(this, where + QStringLiteral("未能存盘。"));
     return false;
   }
   notes_edit_->document()->setModified(false);

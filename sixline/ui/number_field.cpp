@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include "base/ui/message_box.h"
 #include "base/ui/qt_text.h"
 #include "sixline/casting.h"
 
@@ -16,8 +17,7 @@ std::optional<long> ParseNumberField(const QString& text) {
 }
 
 void RefuseNumberField(QWidget* parent, QLineEdit* field) {
-  QMessageBox::information(parent, QStringLiteral("信息框"),
-                           kelvari::ui::FromGbk(NotAnIntegerMessage()), QMessageBox::Ok);
+  kelvari::ui::ShowInformation(parent, kelvari::ui::FromGbk(NotAnIntegerMessage()));
   if (field) {
     field->setFocus();
     field->selectAll();

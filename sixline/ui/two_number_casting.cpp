@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "base/ui/dialog_buttons.h"
+#include "base/ui/message_box.h"
 #include "base/ui/qt_text.h"
 #include "sixline/ui/number_field.h"
 
@@ -64,9 +65,8 @@ void TwoNumberCastingDialog::Confirm() {
   if (!numbers) {
     // Above the limit nothing can be cast: the user is told and retypes.
     QLineEdit* field = *a > kelvari::sixline::kDoubleNumberLimit ? first_number_ : second_number_;
-    QMessageBox::information(
-        this, QStringLiteral("信息框"),
-        kelvari::ui::FromGbk(kelvari::sixline::AboveDoubleNumberLimitMessage()), QMessageBox::Ok);
+    kelvari::ui::ShowInformation(
+        this, kelvari::ui::FromGbk(kelvari::sixline::AboveDoubleNumberLimitMessage()));
     field->setFocus();
     field->selectAll();
     return;

@@ -12,6 +12,11 @@ namespace kelvari::store::ui {
 // forgets it then).
 void TellMovedBytes(CaseStore& store, QWidget* parent);
 
+// When the store refuses changes because an interrupted edit left a damaged
+// journal (see CaseStore::DamagedJournal), says what happened and what to do,
+// once for the store.
+void TellDamagedStore(CaseStore& store, QWidget* parent);
+
 }  // namespace kelvari::store::ui
 
 #endif  // KELVARI_STORE_UI_MOVED_BYTES_NOTICE_H_

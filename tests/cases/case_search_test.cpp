@@ -120,6 +120,44 @@ TEST_F(CaseSearchTest, AWordNeverSpansTwoTextsOrAFalseBoundary) {
   EXPECT_EQ(Run(Words({"START"})).positions, (std::vector<size_t>{1}));
 }
 
+// The header fields are searched by one pass over the index bytes: a word
+// counts only inside one field's text, never across two fields, two records,
+// the bytes after a field's zero byte or the record's numbers.
+TEST_F(CaseSearchTest, HeaderWordsStayInsideOneFieldOfOneRecord) {
+  std::vector<TestCase> cases = {SixLine("subject one", ""), SixLine("subject two", "")};
+  cases[0].record.asker = std::string(24, 'a');  // fills the field: no zero byte before the next
+  cases[0].record.interpreter = "bcd";
+  cases[1].record.category = "\xC2\xF2";  // 买
+  Write(cases);
+  // Garbage after the zero byte that ends the second record's asker, and the
+  // first record's last byte and the second's first spelling one word.
+  {
+    std::fstream index(dir_.path() / "Vantel.IDX", std::ios::binary | std::ios::in | std::ios::out);
+    index.seekp(static_cast<std::streamoff>(store::kRecordSize + store::field::kAskerOffset + 10));
+    index << "hidden";
+    index.seekp(static_cast<std::streamoff>(store::kRecordSize - 1));
+    index << "V";
+  }
+  const struct {
+    const char* word;
+    uint32_t fields;
+    std::vector<size_t> want;
+  } kCases[] = {
+      {"aab", kAllFields, {}},                // asker into interpreter
+      {"aaa", FieldBit(Field::kAsker), {0}},  // inside the full field
+      {"bcd", FieldBit(Field::kAsker), {}},   // the other field
+      {"bcd", FieldBit(Field::kInterpreter), {0}},
+      {"hidden", kAllFields, {}},   // after the zero byte
+      {"VVantel", kAllFields, {}},  // across two records
+      {"Vantel", kAllFields, {}},   // the tag is no field
+      {"\xC2\xF2", FieldBit(Field::kCategory), {1}},
+      {"subject", FieldBit(Field::kSubject), {0, 1}},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(Run(Words({c.word}, c.fields)).positions, c.want) << c.word;
+  }
+}
+
 TEST_F(CaseSearchTest, TheShownLineIsTheFirstThatHoldsAWordWithTheWordsMarked) {
   const std::string long_line = std::string(300, 'x') + " 房价 " + std::string(300, 'y');
   Write({

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace kelvari::cases {
 namespace {
@@ -76,6 +78,61 @@ TEST(WordPatternTest, SpansOfSeveralWordsAreOrderedAndMerged) {
   EXPECT_EQ(spans[0], std::make_pair(size_t{0}, size_t{3}));
   EXPECT_EQ(spans[1], std::make_pair(size_t{6}, size_t{8}));
   EXPECT_EQ(spans[2], std::make_pair(size_t{9}, size_t{11}));
+}
+
+// The first match at or after `from` by the rule itself: at a character
+// start (parsing from the text's start), every byte equal, a letter of the
+// word that stands as a character also in its other case.
+size_t ReferenceFind(const std::string& text, const std::string& word, size_t from) {
+  std::vector<bool> folds(word.size(), false);
+  for (size_t i = 0; i < word.size(); ++i) {
+    const auto c = static_cast<unsigned char>(word[i]);
+    if (c >= 0x81 && c <= 0xFE && i + 1 < word.size()) {
+      ++i;
+    } else {
+      folds[i] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    }
+  }
+  for (size_t p = 0; p + word.size() <= text.size();) {
+    if (p >= from) {
+      bool all = true;
+      for (size_t k = 0; k < word.size() && all; ++k) {
+        all = text[p + k] == word[k] || (folds[k] && (text[p + k] ^ 0x20) == word[k]);
+      }
+      if (all) return p;
+    }
+    const auto c = static_cast<unsigned char>(text[p]);
+    p += (c >= 0x81 && c <= 0xFE && p + 1 < text.size()) ? 2 : 1;
+  }
+  return WordPattern::npos;
+}
+
+// The vector loops and the choice of the rarest bytes against the rule: words
+// cut from a mixed text at every kind of place (inside a character too, so
+// that their bytes stand only across boundaries), in both letter cases, looked
+// for from many starting points.
+TEST(WordPatternTest, TheRareByteFilterFindsWhatTheRuleFinds) {
+  std::mt19937 rng(7);
+  std::string text;
+  const char* const kPieces[] = {
+      "\xB5\xC4", "\xCA\xC7", "\xC2\xF2\xB7\xBF", "\xA1\xA3", "\xA3\xAC", "\xB0\xA1", "\xD7\xD3",
+      "\xF7\xFE", "\x81\x41", "\x81\x61",         "Bei",      "jing",     "HOUSE",    "\r\n",
+      " ",        "2019"};
+  while (text.size() < 4000) text += kPieces[rng() % std::size(kPieces)];
+  for (int n = 0; n < 400; ++n) {
+    const size_t at = rng() % (text.size() - 12);
+    std::string word = text.substr(at, 1 + rng() % 12);
+    if (n % 3 == 0) {
+      for (char& c : word) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) c ^= 0x20;
+      }
+    }
+    const WordPattern p(word);
+    for (size_t from : {size_t{0}, at, at + 1, text.size() / 2, text.size() - 40}) {
+      ASSERT_EQ(p.FindIn(text, from), ReferenceFind(text, word, from))
+          << "word at " << at << " of " << word.size() << " bytes, from " << from;
+    }
+  }
 }
 
 }  // namespace

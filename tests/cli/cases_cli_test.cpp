@@ -93,6 +93,36 @@ TEST_F(CasesCliTest, ListAndShow) {
   EXPECT_NE(qimen.out.find(U("局: 阳一\n")), std::string::npos) << qimen.out;
 }
 
+// A damaged journal of an interrupted edit: reading goes on and says once what
+// happened, changes are refused, check names the state and exits 1, repair
+// sets the untrusted cases aside and the store takes changes again.
+TEST_F(CasesCliTest, ADamagedJournalIsReportedCheckedAndRepaired) {
+  Fill();
+  const fs::path file = box_.root() / "one.TSD";
+  ASSERT_EQ(Cli({"export", "1", file.string()}).status, 0);
+  // A journal of the store's whose head is lost in both copies.
+  WriteAll(home_ / "Vantel.JNL", "KVU2" + std::string(300, '\x5a'));
+  CliRun list = Cli({"list"});
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_NE(list.out.find(U("问财运")), std::string::npos) << list.out;
+  const std::string told = "kelvari-cli list: an edit of the cases was interrupted";
+  ASSERT_NE(list.err.find(told), std::string::npos) << list.err;
+  EXPECT_EQ(list.err.find(told, list.err.find(told) + 1), std::string::npos) << list.err;
+  EXPECT_NE(list.err.find("Vantel-damaged.JNL"), std::string::npos) << list.err;
+  CliRun import = Cli({"import", file.string()});
+  EXPECT_EQ(import.status, 2) << import.err;
+  EXPECT_NE(import.err.find("kelvari-cli repair"), std::string::npos) << import.err;
+  CliRun check = Cli({"check"});
+  EXPECT_EQ(check.status, 1) << check.out << check.err;
+  EXPECT_NE(check.out.find("journal: damaged"), std::string::npos) << check.out;
+  CliRun repair = Cli({"repair"});
+  EXPECT_EQ(repair.status, 0) << repair.err;
+  EXPECT_NE(repair.out.find("Vantel-repair-"), std::string::npos) << repair.out;
+  EXPECT_EQ(Cli({"check"}).status, 0);
+  EXPECT_EQ(Cli({"import", file.string()}).status, 0);
+  EXPECT_EQ(Cli({"repair"}).out.find("nothing to repair"), 0u);
+}
+
 TEST_F(CasesCliTest, ExportThenImportIntoAnEmptyProgramDirectory) {
   Fill();
   const fs::path file = box_.root() / "out.TSD";

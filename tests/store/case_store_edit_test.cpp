@@ -86,8 +86,9 @@ TEST(CaseStoreEditTest, WritesNothingBeforeTheEditedCase) {
         ADD_FAILURE() << e.name << ": wrote " << w.path;
       }
     }
-    // The journal holds the old bytes of what changes and little more.
-    EXPECT_LE(journal_bytes, tails + 256) << e.name;
+    // The journal holds the old bytes of what changes and little more (its
+    // head, twice, describes each range).
+    EXPECT_LE(journal_bytes, tails + 512) << e.name;
   }
 }
 

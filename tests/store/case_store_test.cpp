@@ -471,7 +471,7 @@ TEST_F(CaseStoreTest, CopiesWithoutAnIntentAreDiscarded) {
   const std::string dat = ReadAll(Dat());
   WriteAll(dir_.path() / "Vantel.IX~", "partial");
   WriteAll(dir_.path() / "Vantel.DA~", "partial");
-  WriteAll(dir_.path() / "Vantel.JNL", "torn");
+  WriteAll(dir_.path() / "Vantel.JNL", "KVJ1torn");  // an intent torn while it was written
   EXPECT_EQ(store_.LoadAll().size(), 2u);
   EXPECT_FALSE(fs::exists(dir_.path() / "Vantel.IX~"));
   EXPECT_FALSE(fs::exists(dir_.path() / "Vantel.DA~"));

@@ -19,10 +19,10 @@ std::string JournalOver(MemEnv& env, const UndoSizes& sizes) {
   auto idx = env.OpenForRead(kIndex);
   auto dat = env.OpenForRead(kContent);
   UndoJournalWriter w(*out, sizes);
-  w.AddBytes(JournalFile::kIndex, *idx, 0, 2);
-  w.AddFields(JournalFile::kIndex, *idx, 3, 10, 3);
-  const uint64_t at = w.AddBytes(JournalFile::kContent, *dat, 5, 7);
-  w.Finish();
+  w.AddBytes(JournalFile::kIndex, 0, 2);
+  w.AddFields(JournalFile::kIndex, 3, 10, 3);
+  w.AddBytes(JournalFile::kContent, 5, 7);
+  const uint64_t at = w.Write(*idx, *dat).back();
   const std::string journal = *env.Contents(kJournal);
   // Where the operation finds the old bytes it moves.
   EXPECT_EQ(journal.substr(static_cast<size_t>(at), 7), env.Contents(kContent)->substr(5, 7));
@@ -44,17 +44,20 @@ TEST(UndoJournalTest, PutsBackTheOldBytesAndSizes) {
       {"nothing written yet", old_index, old_content},
       {"every range written, content grown", "xxCxxxGHIJKLxxxxQRSTUVWxxxx0123",
        "01234XXXXXXXXXXXXXXXXX"},
-      {"content cut, index cut after the last field", "xxCxxxGHIJKLxxxxQRSTUVWxxxx", "01234"},
+      {"content cut back over journalled bytes", "xxCxxxGHIJKLxxxxQRSTUVWxxxx012", "01234"},
   };
   for (const Case& c : kCases) {
     MemEnv env;
     env.Put(kIndex, old_index);
     env.Put(kContent, old_content);
-    JournalOver(env, {30, 12, 14, 22});
+    // The sizes after are the ones the operation left.
+    const UndoSizes sizes{30, 12, static_cast<int64_t>(c.index_now.size()),
+                          static_cast<int64_t>(c.content_now.size())};
+    JournalOver(env, sizes);
     env.Put(kIndex, c.index_now);
     env.Put(kContent, c.content_now);
     auto journal = env.OpenForRead(kJournal);
-    ASSERT_EQ(VerifyUndoJournal(*journal), (UndoSizes{30, 12, 14, 22})) << c.name;
+    ASSERT_EQ(VerifyUndoJournal(*journal), sizes) << c.name;
     auto idx = env.OpenForWrite(kIndex);
     auto dat = env.OpenForWrite(kContent);
     ApplyUndoJournal(*journal, *idx, *dat);

@@ -128,7 +128,7 @@ class PracticeStatisticsWindowTest : public QObject {
     QCOMPARE(QString::fromUtf8(bytes.mid(3)), QStringLiteral("局数,卦例数\r\n阴九局,1\r\n"));
   }
 
-  // An export to a folder that does not exist: the window's warning names
+  // An export to a folder that does not exist: the error box names
   // the file and the reason, nothing is written, and the window goes on.
   void anExportThatCannotBeWrittenSaysWhy() {
     window_->command(MainWindow::Command::kCountCases)->trigger();
@@ -148,10 +148,12 @@ class PracticeStatisticsWindowTest : public QObject {
       const bool written =
           QString::fromLatin1(name).endsWith(".png") ? w->ExportPng(file) : w->ExportCsv(file);
       QVERIFY2(!written, name);
-      QVERIFY2(said.startsWith(QStringLiteral("无法写入文件 ") + file + QStringLiteral("：")),
+      // The program's error box, as for any file it cannot write: its
+      // sentence, then the file and the reason on the second line.
+      const QStringList lines = said.split(QLatin1Char('\n'));
+      QVERIFY2(lines.size() == 2 && lines[1].startsWith(file + QStringLiteral(": ")),
                qPrintable(said));
-      QVERIFY2(said.size() > QStringLiteral("无法写入文件 ").size() + file.size() + 1,
-               qPrintable(said));
+      QVERIFY2(lines[1].size() > file.size() + 2, qPrintable(said));
       QVERIFY(w->isVisible());
     }
     QVERIFY(!fs::exists(missing));
