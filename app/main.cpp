@@ -10,6 +10,7 @@
 #include "app/ui/startup.h"
 #include "base/io_error.h"
 #include "base/version_text.h"
+#include "base/visible_text.h"
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
       std::fputs(kelvari::VersionText("kelvari").c_str(), stdout);
       return 0;
     } catch (const kelvari::IoError& e) {
-      std::fprintf(stderr, "kelvari: %s\n", e.what());
+      std::fprintf(stderr, "kelvari: %s\n", kelvari::VisibleControls(e.what(), false).c_str());
       return 1;
     }
   }

@@ -49,7 +49,7 @@ class File {
   virtual std::unique_ptr<FileBytes> MapBytes(uint64_t size);
 };
 
-// An exclusive lock between processes; released when destroyed.
+// A lock between processes, exclusive or shared; released when destroyed.
 class FileLock {
  public:
   virtual ~FileLock() = default;
@@ -101,6 +101,13 @@ class Env {
   // (created when missing). nullptr when the lock file cannot be created
   // because the directory is read-only: nobody can change the files then.
   virtual std::unique_ptr<FileLock> Lock(const std::filesystem::path& path) = 0;
+  // The same lock taken shared: any number of holders of the shared lock at
+  // once, none while the exclusive one is held. For readers, so that several
+  // read at once and a writer waits only for the reading itself. A file
+  // layer without shared locks takes the exclusive one, which is always safe.
+  virtual std::unique_ptr<FileLock> LockShared(const std::filesystem::path& path) {
+    return Lock(path);
+  }
 };
 
 // The real file system.

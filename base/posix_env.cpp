@@ -24,8 +24,7 @@ namespace {
 }
 
 // A file's first bytes mapped read-only. The pages come from the page cache
-// as they are first touched; MADV_WILLNEED starts reading a file that is not
-// cached yet.
+// as they are first touched.
 class MappedBytes : public FileBytes {
  public:
   MappedBytes(void* at, size_t size) : at_(at), size_(size) {}
@@ -89,7 +88,6 @@ class PosixFile : public File {
     void* at = ::mmap(nullptr, static_cast<size_t>(n), PROT_READ, MAP_SHARED, fd_, 0);
     // Where the system refuses a map (a file system without it), the bytes are read.
     if (at == MAP_FAILED) return File::MapBytes(n);
-    ::madvise(at, static_cast<size_t>(n), MADV_WILLNEED);
     return std::make_unique<MappedBytes>(at, static_cast<size_t>(n));
   }
 
@@ -234,13 +232,20 @@ class PosixEnvImpl : public Env {
     return names;
   }
 
-  std::unique_ptr<FileLock> Lock(const fs::path& path) override {
+  std::unique_ptr<FileLock> Lock(const fs::path& path) override { return Take(path, LOCK_EX); }
+
+  std::unique_ptr<FileLock> LockShared(const fs::path& path) override {
+    return Take(path, LOCK_SH);
+  }
+
+ private:
+  static std::unique_ptr<FileLock> Take(const fs::path& path, int how) {
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
       if (errno == EROFS || errno == EACCES || errno == EPERM) return nullptr;
       Fail("cannot open", path, errno);
     }
-    while (::flock(fd, LOCK_EX) != 0) {
+    while (::flock(fd, how) != 0) {
       if (errno == EINTR) continue;
       int err = errno;
       ::close(fd);

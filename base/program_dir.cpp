@@ -86,6 +86,18 @@ fs::path LocateProgramDirFor(const fs::path& exe_dir) {
 // a newer version ships for the first time is still copied in.
 std::vector<fs::path> SeedProgramDir(const fs::path& dir, Env& env) {
   const fs::path list_path = dir / kSeedListName;
+  // Every start but the first finds every name listed: it then reads neither
+  // the shipped files nor waits for the lock (the list is replaced whole, so
+  // it is read as it was before or after a seeding at the same moment).
+  {
+    const std::string list = ReadFileIfExists(list_path, env).value_or(std::string());
+    const std::vector<std::string> names = lines::SplitBoxText(list);
+    const std::vector<std::string> shipped = ShippedFileNames();
+    if (std::ranges::all_of(
+            shipped, [&names](const std::string& n) { return std::ranges::count(names, n) > 0; })) {
+      return {};
+    }
+  }
   // Several first starts at once (a script running kelvari-cli in parallel)
   // seed one after the other: the later ones find the files and the list.
   UserFileLock lock(dir);

@@ -11,10 +11,11 @@
 #include "refdata/hints.h"
 #include "refdata/keyed_text.h"
 #include "refdata/palace_notes.h"
-#include "refdata/password.h"
+#include "userdata/password.h"
 
 namespace {
 using namespace kelvari::refdata;
+using namespace kelvari::userdata;
 
 // A program directory seeded with what the programs ship.
 std::filesystem::path SeededDir() {

@@ -12,12 +12,16 @@
 //
 //   SearchQuery q;
 //   q.words = {"house"};
-//   SearchStore(store, q, [](const SearchHit& h) { Print(h.line); });
+//   std::vector<std::string> lines;
+//   SearchStore(store, q, [&](const SearchHit& h) { lines.push_back(h.line); });
+//   for (const std::string& l : lines) Print(l);
 //
-// Hits arrive in index order. A case matches when it is in scope
-// (RecordInScope) and every word occurs in one of the query's fields; a query
-// without words matches every case in scope. Throws IoError when a file
-// cannot be read.
+// The sink is called while the store's lock is held: it collects, and the
+// caller writes to a pipe or terminal only afterwards, so that a reader
+// nobody reads never holds up a writer. Hits arrive in index order. A case
+// matches when it is in scope (RecordInScope) and every word occurs in one of
+// the query's fields; a query without words matches every case in scope.
+// Throws IoError when a file cannot be read.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

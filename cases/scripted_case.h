@@ -74,7 +74,7 @@ struct MadeCase {
 // mode also charts the moment's ju (without it, or a ju chosen, a Qi Men case
 // is refused as the editor refuses it). `terms` is the solar-term table
 // (nullptr when missing); `categories` the category box's entries
-// (refdata::AllCategories).
+// (userdata::AllCategories).
 MadeCase MakeNewCase(const CaseChoices& choices, const CaseMoment& now,
                      const almanac::TermTable* terms, const std::vector<std::string>& categories);
 

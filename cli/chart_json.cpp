@@ -119,7 +119,8 @@ std::string AnnotationsJson(const sixline::ChartAnnotations& a) {
 
 std::string ChartJson(const GuaChart& c, bool traditional, const std::string& casting_json,
                       const ChartAnnotationsArg& annotations) {
-  const sixline::ChartAnnotations* a = annotations.annotations ? &*annotations.annotations : nullptr;
+  const sixline::ChartAnnotations* a =
+      annotations.annotations ? &*annotations.annotations : nullptr;
   std::vector<std::string> lines;
   for (int k = sixline::kLineCount; k >= 1; --k) {
     lines.push_back(LineJson(c.line(k), a, annotations.settings));
@@ -162,6 +163,5 @@ std::string ChartJson(const GuaChart& c, bool traditional, const std::string& ca
   }
   return o.Build();
 }
-
 
 }  // namespace kelvari::cli

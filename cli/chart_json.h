@@ -26,8 +26,8 @@ std::string AnnotationsJson(const sixline::ChartAnnotations& a);
 // The whole chart object; each line object carries "marks", "strength",
 // "dayRelation", "changedMarks", "hiddenMarks" and "shensha" when the
 // annotations are there, and "annotations" is null when they are not.
-std::string ChartJson(const sixline::GuaChart& c, bool traditional,
-                      const std::string& casting_json, const ChartAnnotationsArg& annotations);
+std::string ChartJson(const sixline::GuaChart& c, bool traditional, const std::string& casting_json,
+                      const ChartAnnotationsArg& annotations);
 
 }  // namespace kelvari::cli
 

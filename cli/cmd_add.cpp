@@ -11,8 +11,8 @@
 #include "cli/case_options.h"
 #include "cli/command.h"
 #include "cli/moment_arg.h"
-#include "refdata/categories.h"
 #include "store/case_store.h"
+#include "userdata/categories.h"
 
 namespace kelvari::cli {
 namespace {
@@ -29,7 +29,7 @@ int RunAdd(const Args& args) {
   const cases::CaseMoment now{day.year, day.month, day.day, clock.hour, clock.minute, {}};
   auto terms = LoadTermTable();
   const cases::MadeCase made = cases::MakeNewCase(choices, now, terms ? &*terms : nullptr,
-                                                  refdata::AllCategories(ProgramDir()));
+                                                  userdata::AllCategories(ProgramDir()));
   if (made.refusal) throw UsageError(encoding::GbkToUtf8(*made.refusal) + "; nothing was written");
   store::CaseStore s(ProgramDir());
   const cases::SaveResult saved = cases::SaveCase(s, made.values, made.text, std::nullopt);

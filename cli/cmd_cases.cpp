@@ -15,9 +15,9 @@
 #include "cli/annotation_arg.h"
 #include "cli/chart_json.h"
 #include "cli/command.h"
-#include "refdata/settings.h"
 #include "store/case_store.h"
 #include "store/exchange.h"
+#include "userdata/settings.h"
 #include "viewer/line_split.h"
 
 namespace kelvari::cli {
@@ -78,9 +78,10 @@ std::string MovingText(const CaseIndexRecord& r) {
 int RunList(const Args& args) {
   if (!args.positional().empty()) throw UsageError(args.Usage());
   CaseStore s(ProgramDir());
-  // Each case is printed as it is read: a large store is never held whole.
-  if (args.json()) std::fputs("[", stdout);
-  s.ForEachRecord([&args](size_t index, const DAray& d) {
+  // The rows are collected under the store's lock and printed after it: a
+  // pager left on its first page must hold up nobody but this command.
+  std::string out = args.json() ? "[" : "";
+  s.ForEachRecord([&args, &out](size_t index, const DAray& d) {
     CaseIndexRecord r = d.Decode();
     const size_t i = index + 1;
     if (args.json()) {
@@ -90,20 +91,21 @@ int RunList(const Args& args) {
           .Str("category", r.category)
           .Str("subject", r.subject)
           .Str("gregorianTime", r.gregorian_time);
-      if (i > 1) std::fputc(',', stdout);
-      std::fputs(o.Build().c_str(), stdout);
+      if (i > 1) out += ',';
+      out += o.Build();
     } else {
-      Print(std::to_string(i) + "\t" + KindText(r.kind) + "\t" + OneLine(r.category) + "\t" +
-            OneLine(r.subject) + "\t" + OneLine(r.gregorian_time));
+      out += PrintedLine(std::to_string(i) + "\t" + KindText(r.kind) + "\t" + OneLine(r.category) +
+                         "\t" + OneLine(r.subject) + "\t" + OneLine(r.gregorian_time));
     }
   });
-  if (args.json()) std::fputs("]\n", stdout);
+  if (args.json()) out += "]\n";
+  WriteOut(out);
   return 0;
 }
 
 // The six-line layout the desktop program shows: the option GuShi of the
 // private profile, read by the same rules (line ends, numbers, default).
-bool GuShiSetting() { return refdata::ReadDisplaySettings(refdata::PrivateProfile()).gu_shi; }
+bool GuShiSetting() { return userdata::ReadDisplaySettings(userdata::PrivateProfile()).gu_shi; }
 
 int RunShow(const Args& args) {
   if (args.positional().size() != 1) throw UsageError(args.Usage());

@@ -10,8 +10,8 @@
 #include "cli/case_options.h"
 #include "cli/command.h"
 #include "cli/moment_arg.h"
-#include "refdata/categories.h"
 #include "store/case_store.h"
+#include "userdata/categories.h"
 
 namespace kelvari::cli {
 namespace {
@@ -27,7 +27,7 @@ int RunEdit(const Args& args) {
   auto terms = LoadTermTable();
   const cases::MadeCase made =
       cases::MakeEditedCase(edited->record, s.ReadText(edited->record), choices,
-                            terms ? &*terms : nullptr, refdata::AllCategories(ProgramDir()));
+                            terms ? &*terms : nullptr, userdata::AllCategories(ProgramDir()));
   if (made.refusal) throw UsageError(encoding::GbkToUtf8(*made.refusal) + "; nothing was written");
   const cases::SaveResult saved = cases::SaveCase(s, made.values, made.text, edited);
   if (saved.outcome == cases::SaveOutcome::kGone) {

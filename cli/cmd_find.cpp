@@ -165,6 +165,10 @@ int RunFind(const Args& args) {
   }
   store::CaseStore s(ProgramDir());
   const bool json = args.json();
+  // The hits are collected under the store's lock and printed after it: a
+  // pager left on its first page must hold up nobody but this command. A line
+  // keeps to its row: a line feed or tab in a header field is escaped.
+  std::string out;
   size_t found = 0;
   cases::SearchStore(s, q, [&](const cases::SearchHit& h) {
     const std::string number = std::to_string(h.position + 1);
@@ -176,8 +180,9 @@ int RunFind(const Args& args) {
     }
     ++found;
     if (!json) {
-      Print(mark ? number + "\t" + gua_name + "\t" + LineNumbers(lines, ",") + "\t" + h.line
-                 : number + "\t" + h.line);
+      out += PrintedLine(mark ? number + "\t" + OneLine(gua_name) + "\t" + LineNumbers(lines, ",") +
+                                    "\t" + OneLine(h.line)
+                              : number + "\t" + OneLine(h.line));
       return;
     }
     const store::CaseIndexRecord r = h.record.Decode();
@@ -194,8 +199,9 @@ int RunFind(const Args& args) {
           .Str("mark", mark->mark)
           .Raw("lines", "[" + LineNumbers(lines, ",") + "]");
     }
-    std::printf("%s\n", o.Build().c_str());
+    out += o.Build() + "\n";
   });
+  WriteOut(out);
   if (mark && mark->without_day > 0) {
     PrintErr(
         std::to_string(mark->without_day) +

@@ -16,8 +16,8 @@
 #include "refdata/hexagram_text.h"
 #include "refdata/keyed_text.h"
 #include "refdata/palace_notes.h"
-#include "refdata/password.h"
-#include "refdata/settings.h"
+#include "userdata/password.h"
+#include "userdata/settings.h"
 
 namespace kelvari::cli {
 namespace {
@@ -137,8 +137,16 @@ class HiddenInput {
   explicit HiddenInput(const char* gbk_prompt) {
     if (::isatty(STDIN_FILENO) == 0) return;
     const std::string prompt = encoding::GbkToUtf8(gbk_prompt);
-    std::fputs(prompt.c_str(), stderr);
-    std::fflush(stderr);
+    // The prompt comes once the echo is off: switching it off flushes what
+    // was typed so far, and a line typed as soon as the prompt shows must
+    // not be lost that way.
+    struct PromptAtEnd {
+      const std::string& text;
+      ~PromptAtEnd() {
+        std::fputs(text.c_str(), stderr);
+        std::fflush(stderr);
+      }
+    } prompt_at_end{prompt};
     if (::tcgetattr(STDIN_FILENO, &saved_terminal) != 0) return;
     struct termios quiet = saved_terminal;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
@@ -179,8 +187,8 @@ int RunPassword(const Args& args) {
   const auto& pos = args.positional();
   if (pos.size() != 1)
     throw UsageError(args.Usage() + " (passwords on the terminal or on stdin, one a line)");
-  refdata::IniProfile win = refdata::SystemProfile();
-  const std::string stored = refdata::ReadStoredPassword(win);
+  userdata::IniProfile win = userdata::SystemProfile();
+  const std::string stored = userdata::ReadStoredPassword(win);
   const std::string& what = pos[0];
   if (what == "status") {
     if (args.json()) {
@@ -194,19 +202,19 @@ int RunPassword(const Args& args) {
     throw UsageError("unknown password action");
   // Changing a password asks for the old one first, as the options dialog does.
   if (!stored.empty() || what == "check") {
-    if (!refdata::PasswordMatches(stored, ReadPasswordLine("运行密码: "))) {
+    if (!userdata::PasswordMatches(stored, ReadPasswordLine("运行密码: "))) {
       PrintErr("密码不对！");
       return 1;
     }
   }
   if (what == "check") return 0;
   if (what == "clear") {
-    refdata::ClearPassword(win);
+    userdata::ClearPassword(win);
     return 0;
   }
   const std::string password = ReadPasswordLine("新的运行密码: ");
   const std::string repeated = ReadPasswordLine("再输入一次: ");
-  if (!refdata::ConfirmNewPassword(win, password, repeated)) {
+  if (!userdata::ConfirmNewPassword(win, password, repeated)) {
     PrintErr("两次输入的密码不同，密码未改变");
     return 1;
   }
@@ -216,13 +224,13 @@ int RunPassword(const Args& args) {
 
 int RunSettings(const Args& args) {
   if (!args.positional().empty()) throw UsageError(args.Usage());
-  refdata::IniProfile tessli = refdata::PrivateProfile();
-  refdata::DisplaySettings d = refdata::ReadDisplaySettings(tessli);
-  refdata::PersonalDetails p = refdata::ReadPersonalDetails(tessli);
+  userdata::IniProfile tessli = userdata::PrivateProfile();
+  userdata::DisplaySettings d = userdata::ReadDisplaySettings(tessli);
+  userdata::PersonalDetails p = userdata::ReadPersonalDetails(tessli);
   // The charting conventions are named only when one is not the default
   // (the commands that chart take them from their own options).
   const std::string conventions =
-      almanac::ConventionsLine(refdata::ReadChartingConventions(tessli));
+      almanac::ConventionsLine(userdata::ReadChartingConventions(tessli));
   if (args.json()) {
     JsonObject o;
     o.Bool("guShi", d.gu_shi)

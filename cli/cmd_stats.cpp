@@ -49,7 +49,7 @@ int RunStats(const Args& args) {
     Print("");
     Print(kHeadings[d]);
     for (const cases::Bucket& b : st.Of(static_cast<Dimension>(d)))
-      Print(b.label + "\t" + std::to_string(b.count));
+      Print(OneLine(b.label) + "\t" + std::to_string(b.count));
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "base/encoding.h"
 #include "base/program_dir.h"
+#include "base/visible_text.h"
 
 namespace kelvari::cli {
 namespace {
@@ -185,25 +186,7 @@ std::vector<std::string> Args::Values(const std::string& flag) const {
 }
 
 std::string VisibleControls(std::string_view text, bool keep_breaks) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if ((b >= 0x20 && b != 0x7f) || (keep_breaks && (c == '\n' || c == '\t'))) {
-      out += c;
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else {
-      char buf[8];
-      std::snprintf(buf, sizeof(buf), "\\x%02x", b);
-      out += buf;
-    }
-  }
-  return out;
+  return kelvari::VisibleControls(text, keep_breaks);
 }
 
 std::string OneLine(std::string_view gbk_text) { return VisibleControls(gbk_text, false); }
@@ -211,12 +194,19 @@ std::string OneLine(std::string_view gbk_text) { return VisibleControls(gbk_text
 namespace {
 
 void WriteLine(std::string_view gbk_text, FILE* to) {
-  std::string s = VisibleControls(encoding::GbkToUtf8(gbk_text), true);
-  s += '\n';
+  const std::string s = PrintedLine(gbk_text);
   std::fwrite(s.data(), 1, s.size(), to);
 }
 
 }  // namespace
+
+std::string PrintedLine(std::string_view gbk_text) {
+  std::string s = VisibleControls(encoding::GbkToUtf8(gbk_text), true);
+  s += '\n';
+  return s;
+}
+
+void WriteOut(std::string_view utf8) { std::fwrite(utf8.data(), 1, utf8.size(), stdout); }
 
 void Print(std::string_view gbk_text) { WriteLine(gbk_text, stdout); }
 

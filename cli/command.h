@@ -116,6 +116,12 @@ std::string Synopsis(const CommandSpec& spec);
 // or otherwise drive the terminal.
 void Print(std::string_view gbk_text);     // text plus a newline to stdout
 void PrintErr(std::string_view gbk_text);  // text plus a newline to stderr
+// What Print writes for `gbk_text`, newline included. A command that reads
+// the store collects its output with it while the store's lock is held and
+// writes it (WriteOut) once the store call has returned: a pipe nobody reads
+// must block the command, never the store.
+std::string PrintedLine(std::string_view gbk_text);
+void WriteOut(std::string_view utf8);  // to stdout as it stands
 
 // A field that goes inside one line of output (a row of `list`, a header
 // line of `show`): line breaks and tabs become escapes as well ("\n", "\t"),

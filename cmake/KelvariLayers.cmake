@@ -17,24 +17,26 @@ kelvari_layer(CORE almanac base)
 kelvari_layer(CORE store base)
 kelvari_layer(CORE sixline base almanac)
 kelvari_layer(CORE qimen base almanac)
-kelvari_layer(CORE refdata base almanac qimen sixline)
+kelvari_layer(CORE refdata base qimen)
+kelvari_layer(CORE userdata base almanac refdata sixline)
 kelvari_layer(CORE viewer base)
 kelvari_layer(CORE cases base almanac store sixline qimen)
 kelvari_layer(CORE app base)
 
-kelvari_layer(UI base/ui Qt6::Widgets)
+kelvari_layer(UI base/ui base Qt6::Widgets)
 kelvari_layer(UI pictures Qt6::Widgets)
 kelvari_layer(UI print base base/ui Qt6::PrintSupport)
-kelvari_layer(UI widgets base qimen refdata base/ui)
+kelvari_layer(UI widgets base qimen userdata base/ui)
 kelvari_layer(UI almanac/ui almanac base/ui pictures)
 kelvari_layer(UI store/ui store base/ui)
 kelvari_layer(UI viewer/ui base viewer cases base/ui)
-kelvari_layer(UI refdata/ui base refdata base/ui widgets pictures)
+kelvari_layer(UI refdata/ui base refdata base/ui)
+kelvari_layer(UI userdata/ui base refdata userdata base/ui widgets pictures refdata/ui)
 kelvari_layer(UI qimen/ui almanac qimen refdata base/ui widgets pictures almanac/ui print)
 kelvari_layer(UI sixline/ui sixline base/ui pictures refdata/ui widgets print)
-kelvari_layer(UI editor base almanac store sixline qimen refdata cases base/ui widgets pictures
+kelvari_layer(UI editor base almanac store sixline qimen refdata userdata cases base/ui widgets pictures
               almanac/ui store/ui refdata/ui qimen/ui sixline/ui)
-kelvari_layer(UI mainwin base store sixline refdata cases base/ui widgets pictures
-              almanac/ui store/ui viewer/ui refdata/ui qimen/ui sixline/ui print editor Qt6::Charts)
-kelvari_layer(UI app/ui base refdata app base/ui almanac/ui refdata/ui sixline/ui print mainwin
+kelvari_layer(UI mainwin base store sixline refdata userdata cases base/ui widgets pictures
+              almanac/ui store/ui viewer/ui refdata/ui userdata/ui qimen/ui sixline/ui print editor Qt6::Charts)
+kelvari_layer(UI app/ui base userdata app base/ui almanac/ui refdata/ui userdata/ui sixline/ui print mainwin
               Qt6::Network)

@@ -32,10 +32,8 @@
 #include "qimen/plate.h"
 #include "qimen/ui/pattern_search.h"
 #include "qimen/ui/qimen_panel.h"
-#include "refdata/categories.h"
 #include "refdata/hints.h"
 #include "refdata/keyed_text.h"
-#include "refdata/note_menu.h"
 #include "refdata/ui/hexagram_text_window.h"
 #include "refdata/ui/palace_notes_window.h"
 #include "sixline/casting.h"
@@ -48,6 +46,8 @@
 #include "sixline/ui/two_number_casting.h"
 #include "store/ui/moved_bytes_notice.h"
 #include "store/ui/store_wait.h"
+#include "userdata/categories.h"
+#include "userdata/note_menu.h"
 #include "widgets/chart_widgets.h"
 #include "widgets/information_box.h"
 
@@ -101,8 +101,8 @@ CaseEditor::CaseEditor(Context context, bool qimen, QWidget* parent)
 
   date_ = context_.date != nullptr ? context_.date : TimeWindow::instance();
   display_ = context_.display ? *context_.display
-                              : kelvari::refdata::ReadDisplaySettings(
-                                    kelvari::refdata::PrivateProfile(kelvari::ConfigDir()));
+                              : kelvari::userdata::ReadDisplaySettings(
+                                    kelvari::userdata::PrivateProfile(kelvari::ConfigDir()));
 
   hints_ = new kelvari::widgets::HintBinder(this);
   const std::filesystem::path dir = context_.program_dir;
@@ -446,8 +446,8 @@ QWidget* CaseEditor::BuildKindStrip(QWidget* parent) {
 }
 
 void CaseEditor::BuildNoteMenu() {
-  for (const kelvari::refdata::NoteMenuItem& item :
-       kelvari::refdata::ReadNoteMenu(context_.program_dir)) {
+  for (const kelvari::userdata::NoteMenuItem& item :
+       kelvari::userdata::ReadNoteMenu(context_.program_dir)) {
     const QString caption = FromGbk(item.caption).trimmed();
     QAction* a = note_menu_->addAction(caption);
     const int number = item.number;
@@ -459,7 +459,7 @@ void CaseEditor::BuildNoteMenu() {
 
 void CaseEditor::LoadCategories() {
   category_box_->clear();
-  for (const std::string& c : kelvari::refdata::AllCategories(context_.program_dir)) {
+  for (const std::string& c : kelvari::userdata::AllCategories(context_.program_dir)) {
     category_box_->addItem(FromGbk(c));
   }
   category_box_->setCurrentIndex(0);
@@ -989,7 +989,7 @@ void CaseEditor::OpenNote(const QString& caption, int number) {
   auto* note = new NoteWindow(context_.program_dir, nullptr);
   note->setWindowTitle(caption.trimmed());
   note->setTag(number);
-  note->AppendLines(kelvari::refdata::ReadNoteText(context_.program_dir, number));
+  note->AppendLines(kelvari::userdata::ReadNoteText(context_.program_dir, number));
   note->show();
 }
 

@@ -16,9 +16,9 @@
 #include "almanac/moment.h"
 #include "cases/editor_record.h"
 #include "editor/case_editor_context.h"
-#include "refdata/settings.h"
 #include "sixline/chart_state.h"
 #include "store/index_record.h"
+#include "userdata/settings.h"
 
 class QComboBox;
 class QLabel;
@@ -171,7 +171,7 @@ class CaseEditor : public QDialog {
   kelvari::almanac::Moment moment_;
   // What the window opened with (Snapshot), to tell whether leaving drops a change.
   QStringList opened_;
-  kelvari::refdata::DisplaySettings display_;
+  kelvari::userdata::DisplaySettings display_;
   kelvari::sixline::GuaChartState state_;
   std::optional<kelvari::cases::EditedCase> edited_;
   bool qimen_ = false;

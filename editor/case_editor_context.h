@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "refdata/settings.h"
+#include "userdata/settings.h"
 
 class TimeWindow;
 class ChooseHexagramDialog;
@@ -18,7 +18,7 @@ struct CaseEditorContext {
   std::filesystem::path program_dir;
   // The display options (GuShi for the style, QiMenJX for the plate's
   // colours); empty: read from the private profile in ConfigDir().
-  std::optional<kelvari::refdata::DisplaySettings> display;
+  std::optional<kelvari::userdata::DisplaySettings> display;
   TimeWindow* date = nullptr;           // empty: TimeWindow::instance()
   ChooseHexagramDialog* gua = nullptr;  // empty: the top-level ChooseHexagramDialog
   // How "WRITE" (a case was added) and "EDIT" (a case was changed) reach the

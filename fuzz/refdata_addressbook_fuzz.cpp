@@ -1,9 +1,9 @@
 // The address book User.DAT: the list, each entry, modifying an entry with
 // its own contents and deleting one. The first input byte picks the entry.
 #include "fuzz/refdata_fuzz_util.h"
-#include "refdata/address_book.h"
+#include "userdata/address_book.h"
 
-using namespace kelvari::refdata;
+using namespace kelvari::userdata;
 
 __AFL_FUZZ_INIT();
 

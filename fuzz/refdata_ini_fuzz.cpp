@@ -2,10 +2,10 @@
 // writing the text again. The input is the profile; its first line's bytes
 // also serve as a section, key and value.
 #include "fuzz/refdata_fuzz_util.h"
-#include "refdata/ini_profile.h"
-#include "refdata/settings.h"
+#include "userdata/ini_profile.h"
+#include "userdata/settings.h"
 
-using namespace kelvari::refdata;
+using namespace kelvari::userdata;
 
 __AFL_FUZZ_INIT();
 

@@ -3,10 +3,10 @@
 // picks the file and the operation.
 #include "base/file_lock.h"
 #include "fuzz/refdata_fuzz_util.h"
-#include "refdata/categories.h"
-#include "refdata/note_menu.h"
+#include "userdata/categories.h"
+#include "userdata/note_menu.h"
 
-using namespace kelvari::refdata;
+using namespace kelvari::userdata;
 
 __AFL_FUZZ_INIT();
 

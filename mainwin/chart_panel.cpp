@@ -260,7 +260,7 @@ void ChartPanel::SetKind(bool qimen) {
   if (qimen) style_button_->hide();
 }
 
-void ChartPanel::SetOptions(const refdata::DisplaySettings& options) {
+void ChartPanel::SetOptions(const userdata::DisplaySettings& options) {
   options_ = options;
   qimen_->ClearPalaceCells();
   qimen_->SetOptions(options.qimen_jx, options.luo_gong);

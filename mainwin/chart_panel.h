@@ -11,8 +11,8 @@
 
 #include "mainwin/chart_view.h"
 #include "print/report_data.h"
-#include "refdata/settings.h"
 #include "sixline/gua_chart.h"
+#include "userdata/settings.h"
 
 class QLabel;
 class QPushButton;
@@ -86,8 +86,8 @@ class ChartPanel : public QWidget {
   // captions inside the nine palace boxes, shows or hides the trigram names,
   // sets the colour rule and the style button's caption from `gu_shi` and
   // clicks it once. The caller then shows the selected case again.
-  void SetOptions(const refdata::DisplaySettings& options);
-  const refdata::DisplaySettings& options() const { return options_; }
+  void SetOptions(const userdata::DisplaySettings& options);
+  const userdata::DisplaySettings& options() const { return options_; }
 
   // The panel's height (the stored layout value): at least what the chart
   // needs, plus the scroll bar while the chart scrolls.
@@ -151,7 +151,7 @@ class ChartPanel : public QWidget {
   kelvari::sixline::ui::ModernPanel* modern_;
   kelvari::qimen::ui::QimenPanel* qimen_;
 
-  refdata::DisplaySettings options_;
+  userdata::DisplaySettings options_;
   bool traditional_style_ = true;
   int requested_height_ = 0;
   int spirit_start_ = 0;  // 1..6; 0 before any day stem was read

@@ -26,14 +26,14 @@
 #include "mainwin/tree_splitter.h"
 #include "pictures/pictures.h"
 #include "refdata/help_page.h"
-#include "refdata/ui/address_book_window.h"
 #include "refdata/ui/hexagram_text_window.h"
-#include "refdata/ui/note_menus.h"
-#include "refdata/ui/options_dialog.h"
 #include "refdata/ui/palace_notes_window.h"
 #include "sixline/ui/choose_hexagram.h"
 #include "store/ui/moved_bytes_notice.h"
 #include "store/ui/store_wait.h"
+#include "userdata/ui/address_book_window.h"
+#include "userdata/ui/note_menus.h"
+#include "userdata/ui/options_dialog.h"
 #include "viewer/ui/text_viewer.h"
 #include "widgets/information_box.h"
 
@@ -305,7 +305,7 @@ void MainWindow::ShowOptions() {
 }
 
 void MainWindow::RebuildUserMenu() {
-  kelvari::refdata::FillNoteMenu(user_menu_, program_dir_, this);
+  kelvari::userdata::FillNoteMenu(user_menu_, program_dir_, this);
 }
 
 void MainWindow::ShowHelp() {

@@ -13,10 +13,10 @@
 
 #include "cases/case_find.h"
 #include "editor/case_editor_context.h"
-#include "refdata/settings.h"
 #include "store/case_store.h"
 #include "store/exchange.h"
 #include "store/index_record.h"
+#include "userdata/settings.h"
 
 class QAction;
 class QDockWidget;
@@ -116,8 +116,8 @@ class MainWindow : public QMainWindow {
   // Whether the current kind (the root above the selection) is Qi Men.
   bool currentKindIsQimen() const { return kind_is_qimen_; }
   // The display options held for the whole run (the options dialog updates them).
-  const kelvari::refdata::DisplaySettings& displaySettings() const { return display_; }
-  void setDisplaySettings(const kelvari::refdata::DisplaySettings& d) { display_ = d; }
+  const kelvari::userdata::DisplaySettings& displaySettings() const { return display_; }
+  void setDisplaySettings(const kelvari::userdata::DisplaySettings& d) { display_ = d; }
 
   // Tree operations that the hand-over and the editor use.
   void ReloadTree();
@@ -229,7 +229,7 @@ class MainWindow : public QMainWindow {
   std::optional<size_t> editing_;
   bool kind_is_qimen_ = false;
   Qt::WindowStates state_before_minimised_ = Qt::WindowNoState;
-  kelvari::refdata::DisplaySettings display_;
+  kelvari::userdata::DisplaySettings display_;
   kelvari::cases::FindCriteria criteria_;
   QDockWidget* search_dock_ = nullptr;
   kelvari::mainwin::CaseSearchPanel* search_panel_ = nullptr;

@@ -15,9 +15,9 @@
 #include "mainwin/chart_panel.h"
 #include "mainwin/main_window.h"
 #include "mainwin/tree_splitter.h"
-#include "refdata/ini_profile.h"
-#include "refdata/settings.h"
 #include "refdata/ui/palace_notes_window.h"
+#include "userdata/ini_profile.h"
+#include "userdata/settings.h"
 #include "viewer/ui/text_viewer.h"
 #include "widgets/information_box.h"
 
@@ -25,8 +25,8 @@ namespace {
 
 constexpr const char* kSection = "TForm1";
 
-kelvari::refdata::IniProfile LayoutFile() {
-  return kelvari::refdata::IniProfile(kelvari::ConfigDir() / kelvari::refdata::kLayoutFileName);
+kelvari::userdata::IniProfile LayoutFile() {
+  return kelvari::userdata::IniProfile(kelvari::ConfigDir() / kelvari::userdata::kLayoutFileName);
 }
 
 std::string Encode(const QByteArray& bytes) { return bytes.toBase64().toStdString(); }
@@ -39,11 +39,11 @@ QColor ColorOf(const std::string& text) { return QColor(QString::fromStdString(t
 }  // namespace
 
 void MainWindow::ApplyStartSettings() {
-  using kelvari::refdata::PrivateProfile;
-  const kelvari::refdata::IniProfile tessli = PrivateProfile();
-  const kelvari::refdata::MainWindowSettings start =
-      kelvari::refdata::ReadMainWindowSettings(tessli);
-  display_ = kelvari::refdata::ReadDisplaySettings(tessli);
+  using kelvari::userdata::PrivateProfile;
+  const kelvari::userdata::IniProfile tessli = PrivateProfile();
+  const kelvari::userdata::MainWindowSettings start =
+      kelvari::userdata::ReadMainWindowSettings(tessli);
+  display_ = kelvari::userdata::ReadDisplaySettings(tessli);
   chart_area_->SetOptions(display_);
   QFont font(kelvari::ui::FromGbk(start.font_name));
   font.setPointSize(start.font_size > 0 ? start.font_size : 9);
@@ -51,7 +51,7 @@ void MainWindow::ApplyStartSettings() {
   // Until the user sets a width (here or as Tv.Width, below) the tree is wide
   // enough to tell its cases apart.
   const bool width_set =
-      tessli.ReadInteger(kelvari::refdata::kMainWindowSection, "TV_WIDTH",
+      tessli.ReadInteger(kelvari::userdata::kMainWindowSection, "TV_WIDTH",
                          std::numeric_limits<int>::min()) != std::numeric_limits<int>::min();
   splitter_->SetTreeWidth(width_set ? start.tv_width : tree_->ReadableWidth());
   SetChartPanelHeight(start.panel2_height);
@@ -62,15 +62,15 @@ void MainWindow::ApplyStartSettings() {
 void MainWindow::SetChartPanelHeight(int height) { chart_area_->SetPanelHeight(height); }
 
 void MainWindow::RestoreLayout() {
-  const kelvari::refdata::IniDocument doc = LayoutFile().Load();
+  const kelvari::userdata::IniDocument doc = LayoutFile().Load();
   auto get = [&doc](const char* key) { return doc.Get(kSection, key); };
   if (auto v = get("Geometry")) restoreGeometry(Decode(*v));
   if (auto v = get("State")) restoreState(Decode(*v));
-  if (auto v = get("Tv.Width"); v && kelvari::refdata::ParseProfileInteger(*v)) {
-    splitter_->SetTreeWidth(*kelvari::refdata::ParseProfileInteger(*v));
+  if (auto v = get("Tv.Width"); v && kelvari::userdata::ParseProfileInteger(*v)) {
+    splitter_->SetTreeWidth(*kelvari::userdata::ParseProfileInteger(*v));
   }
-  if (auto v = get("Panel2.Height"); v && kelvari::refdata::ParseProfileInteger(*v)) {
-    SetChartPanelHeight(*kelvari::refdata::ParseProfileInteger(*v));
+  if (auto v = get("Panel2.Height"); v && kelvari::userdata::ParseProfileInteger(*v)) {
+    SetChartPanelHeight(*kelvari::userdata::ParseProfileInteger(*v));
   }
   if (auto v = get("BigTxt.Color"); v && ColorOf(*v).isValid()) viewer_->SetColor(ColorOf(*v));
   if (auto v = get("BigTxt.Font")) {
@@ -86,8 +86,8 @@ void MainWindow::RestoreLayout() {
     p.setColor(QPalette::Base, ColorOf(*v));
     tree_->setPalette(p);
   }
-  if (auto v = get("Toolbar.Align"); v && kelvari::refdata::ParseProfileInteger(*v)) {
-    const auto area = static_cast<Qt::ToolBarArea>(*kelvari::refdata::ParseProfileInteger(*v));
+  if (auto v = get("Toolbar.Align"); v && kelvari::userdata::ParseProfileInteger(*v)) {
+    const auto area = static_cast<Qt::ToolBarArea>(*kelvari::userdata::ParseProfileInteger(*v));
     if (area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea ||
         area == Qt::LeftToolBarArea || area == Qt::RightToolBarArea) {
       addToolBar(area, tool_bar_);
@@ -96,8 +96,8 @@ void MainWindow::RestoreLayout() {
 }
 
 void MainWindow::StoreLayout() {
-  kelvari::refdata::IniProfile file = LayoutFile();
-  file.Update([this](kelvari::refdata::IniDocument& doc) {
+  kelvari::userdata::IniProfile file = LayoutFile();
+  file.Update([this](kelvari::userdata::IniDocument& doc) {
     doc.Set(kSection, "Geometry", Encode(saveGeometry()));
     doc.Set(kSection, "State", Encode(saveState()));
     // The width the user chose, not what a small window left of it.

@@ -1,8 +1,10 @@
 #include "qimen/search.h"
 
 #include <algorithm>
+#include <deque>
 #include <limits>
 
+#include "almanac/cycle.h"
 #include "almanac/ju_methods.h"
 #include "almanac/lunar_calendar.h"
 #include "almanac/pillars.h"
@@ -65,16 +67,36 @@ class JuCursor {
   // the calendar names no ju.
   std::optional<int> At(int hour, int day_index) {
     const size_t part = hour <= section_until_ ? 0 : hour <= middle_until_ ? 1 : 2;
-    auto& ju = ju_by_part_[part];
-    if (!ju) {
-      const std::string term = almanac::CurrentTerm(*block_, day_.month, day_.day, hour, 0);
-      ju = std::array<int, 3>{almanac::JuNumber(term, 1), almanac::JuNumber(term, 2),
-                              almanac::JuNumber(term, 3)};
-    }
-    return JuIndexOfNumber((*ju)[static_cast<size_t>(almanac::DayPeriodOfIndex(day_index) - 1)]);
+    const std::array<std::optional<int>, 3>*& ju = ju_by_part_[part];
+    if (ju == nullptr) ju = &JuOfTerm(almanac::CurrentTerm(*block_, day_.month, day_.day, hour, 0));
+    return (*ju)[static_cast<size_t>(DayPeriodOf(day_index) - 1)];
   }
 
  private:
+  // The upper, middle and lower yuan of a day (1, 2, 3) by its pillar's
+  // cycle index, worked out once.
+  static int DayPeriodOf(int day_index) {
+    static const std::array<int, 60> kPeriod = [] {
+      std::array<int, 60> p{};
+      for (int i = 0; i < 60; ++i) p[static_cast<size_t>(i)] = almanac::DayPeriodOfIndex(i);
+      return p;
+    }();
+    return kPeriod[static_cast<size_t>(day_index)];
+  }
+
+  // The ju indices of a term's three yuan, looked up once per term name
+  // (a search meets the same 24 names every year).
+  const std::array<std::optional<int>, 3>& JuOfTerm(const std::string& term) {
+    for (const auto& [name, ju] : ju_of_term_) {
+      if (name == term) return ju;
+    }
+    std::array<std::optional<int>, 3> ju;
+    for (int k = 0; k < 3; ++k) {
+      ju[static_cast<size_t>(k)] = JuIndexOfNumber(almanac::JuNumber(term, k + 1));
+    }
+    return ju_of_term_.emplace_back(term, ju).second;
+  }
+
   void EnterMonth(int year, int month) {
     if (year != year_) block_ = terms_.Year(year);
     year_ = year;
@@ -96,7 +118,8 @@ class JuCursor {
   const almanac::YearTerms* block_ = nullptr;
   int governing_ = -1;
   int section_until_ = 24, middle_until_ = 24;
-  std::array<std::optional<std::array<int, 3>>, 3> ju_by_part_{};
+  std::array<const std::array<std::optional<int>, 3>*, 3> ju_by_part_{};
+  std::deque<std::pair<std::string, std::array<std::optional<int>, 3>>> ju_of_term_;
 };
 
 // The ju of a tested period under a method other than the built-in one, or
@@ -356,6 +379,34 @@ SearchResult SearchPatterns(const almanac::TermTable& terms, const SearchRequest
 
   const almanac::ChartingConventions& conventions = request.conventions;
   const bool plain = conventions.IsDefault();
+  // With the built-in rules and only names that the cached charts hold, which
+  // periods of a day match depends on nothing but the day's ju and which of
+  // the five 子 hours it has (the hour pillars follow from it): worked out
+  // once for every pair, a day costs a look-up unless its ju changes at
+  // both of a month's terms.
+  const bool by_table = plain && !day_rules;
+  std::array<std::array<uint16_t, 5>, kJuCount> period_match{};
+  std::array<uint16_t, 26> periods_up_to{};  // [hour + 1]: bit k when order[k] <= hour
+  if (by_table) {
+    for (int ju = 0; ju < kJuCount; ++ju) {
+      for (int zi = 0; zi < 5; ++zi) {
+        for (size_t k = 0; k < order.size(); ++k) {
+          // Pillar `zi` is a day of the zi-th stem class.
+          const int hour_pillar =
+              almanac::HourPillar(almanac::Pillar(zi), almanac::Branch(order_branch[k])).index();
+          if (NamesMatch(cache.FixedNames(ju, hour_pillar), wanted)) {
+            period_match[static_cast<size_t>(ju)][static_cast<size_t>(zi)] |=
+                static_cast<uint16_t>(1u << k);
+          }
+        }
+      }
+    }
+    for (int until = -1; until <= 24; ++until) {
+      for (size_t k = 0; k < order.size(); ++k) {
+        if (order[k] <= until) periods_up_to[static_cast<size_t>(until + 1)] |= 1u << k;
+      }
+    }
+  }
   JuCursor ju_cursor(terms);
   MethodJu method_ju(terms, ju_cursor, conventions.ju_method);
   long z = DayNumber(day);
@@ -389,11 +440,14 @@ SearchResult SearchPatterns(const almanac::TermTable& terms, const SearchRequest
           month_pillar[1] = month_pillar[0];
         }
       }
+      // Only the rules that read the pillars need them.
       std::array<MomentPillars, 2> day_pillars;
-      day_pillars[0] = PillarsOfIndices(year_pillar[0], month_pillar[0], day_index, -1);
-      day_pillars[1] = year_pillar[1] == year_pillar[0] && month_pillar[1] == month_pillar[0]
-                           ? day_pillars[0]
-                           : PillarsOfIndices(year_pillar[1], month_pillar[1], day_index, -1);
+      if (day_rules) {
+        day_pillars[0] = PillarsOfIndices(year_pillar[0], month_pillar[0], day_index, -1);
+        day_pillars[1] = year_pillar[1] == year_pillar[0] && month_pillar[1] == month_pillar[0]
+                             ? day_pillars[0]
+                             : PillarsOfIndices(year_pillar[1], month_pillar[1], day_index, -1);
+      }
       // Under the built-in rules the ju of the day's periods: `ju_early` up
       // to hour `ju_until`, `ju_late` after it; worked out period by period
       // only on a day holding both of a month's terms.
@@ -413,12 +467,30 @@ SearchResult SearchPatterns(const almanac::TermTable& terms, const SearchRequest
       }
       // The day's 子 hour: 甲子 on 甲 and 己 days, 丙子 on 乙 and 庚 days, ...;
       // the later hours follow it through the cycle.
-      const int zi_hour = 12 * (day_index % 10 % 5);
-      for (size_t k = 0; k < order.size(); ++k) {
+      const int zi_class = day_index % 10 % 5;
+      const bool day_by_table = by_table && !ju_each_period;
+      if (day_by_table) {
+        const auto zi = static_cast<size_t>(zi_class);
+        const uint16_t early = periods_up_to[static_cast<size_t>(ju_until + 1)];
+        unsigned hits = 0;
+        if (ju_early) hits |= period_match[static_cast<size_t>(*ju_early)][zi] & early;
+        if (ju_late) hits |= period_match[static_cast<size_t>(*ju_late)][zi] & ~early & 0xFFFu;
+        if (hits != 0) {
+          const auto k = static_cast<size_t>(__builtin_ctz(hits));
+          result.moments_tested += static_cast<long>(k) + 1;
+          result.outcome = SearchOutcome::kFound;
+          result.moment = MomentOf(day, order[k]);
+          return result;
+        }
+        result.moments_tested += static_cast<long>(order.size());
+      }
+      for (size_t k = 0; k < order.size() && !day_by_table; ++k) {
         const int hour = order[k];
         const size_t side = hour <= section_until ? 0 : 1;
         std::optional<int> ju;
-        int hour_pillar = (zi_hour + order_branch[k] - 1) % 60;
+        int hour_pillar =
+            almanac::HourPillar(almanac::Pillar(day_index), almanac::Branch(order_branch[k]))
+                .index();
         MomentPillars& pillars = day_pillars[side];
         if (plain) {
           ju = ju_each_period     ? ju_cursor.At(hour, day_index)
@@ -427,10 +499,14 @@ SearchResult SearchPatterns(const almanac::TermTable& terms, const SearchRequest
         } else {
           const almanac::PillarTime pt = almanac::PillarTimeOf(day, hour, 0, conventions);
           const long pillar_day = DayNumber(pt.day);
-          const int pillar_index = static_cast<int>(((day_index + pillar_day - z) % 60 + 60) % 60);
+          const int pillar_index = (almanac::Pillar(day_index) + (pillar_day - z)).index();
           ju = method_ju.At(hour, pillar_day, pillar_index);
-          hour_pillar = (12 * (pillar_index % 10 % 5) + almanac::HourBranch(pt.hour) - 1) % 60;
-          pillars = PillarsOfIndices(year_pillar[side], month_pillar[side], pillar_index, -1);
+          hour_pillar = almanac::HourPillar(almanac::Pillar(pillar_index),
+                                            almanac::Branch(almanac::HourBranch(pt.hour)))
+                            .index();
+          if (day_rules) {
+            pillars = PillarsOfIndices(year_pillar[side], month_pillar[side], pillar_index, -1);
+          }
         }
         ++result.moments_tested;
         if (!ju) continue;

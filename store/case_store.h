@@ -28,9 +28,15 @@
 //    interrupted replace or delete: the next opening finishes the renames of
 //    a decided rewrite and discards the copies of an undecided one;
 //  - every step is flushed (files and directory) before the next relies on it;
-//  - each call takes an exclusive lock (Vantel.LCK) between processes, so the
-//    desktop program and the command-line tool never interleave, and first
-//    completes or undoes whatever an interrupted operation left behind. A
+//  - each changing call takes an exclusive lock (Vantel.LCK) between
+//    processes, so the desktop program and the command-line tool never
+//    interleave, and first completes or undoes whatever an interrupted
+//    operation left behind; a reading call takes the same lock shared (many
+//    readers at once, no writer meanwhile), exclusive only when something
+//    interrupted is left to complete or undo. A caller that writes what it
+//    read to a pipe or a terminal does so after the call has returned,
+//    never from inside a callback: a reader that nobody reads must not hold
+//    up every writer. A
 //    Vantel.BAK left by an interrupted delete or replace of an older
 //    installation becomes Vantel.DAT again when Vantel.DAT is missing, is
 //    removed when Vantel.DAT agrees with the index, and is otherwise kept.
@@ -169,6 +175,16 @@ class CaseStore {
   DAray AppendCase(const DAray& record, const std::filesystem::path& text_file);
   DAray AppendCaseText(const DAray& record, std::string_view text);
 
+  // Appends many cases in one operation (a load, a merge): `count` cases
+  // whose texts hold `text_bytes` bytes together, each handed over in turn
+  // by `next` (record and text; the record's offset and length are set
+  // here). They go after the last case as one append does: an interruption
+  // at any point leaves the store as it was before the first of them.
+  // IoError, with nothing stored, when `next` hands over another number of
+  // cases or bytes than announced. `next` must not call the store.
+  using NextCase = std::function<bool(DAray& record, std::string& text)>;
+  void AppendCases(size_t count, uint64_t text_bytes, const NextCase& next);
+
   // Replace case: the first case stored at `old_offset` with `old_length`
   // gets `record` (every field) at the same offset and the new text; every
   // later text moves by the difference of the lengths and the records
@@ -279,12 +295,18 @@ class CaseStore {
   struct Text;
 
   std::unique_ptr<FileLock> Begin();
+  std::filesystem::path StateDir();
+  std::filesystem::path JournalPath() const { return jdir_ / std::string(kIntentFileName); }
+  std::unique_ptr<FileLock> BeginRead();
+  void TellDamageOnce();
   // The records in file order under the lock, with the resolved paths.
   void ScanIndex(const std::function<void(size_t, const DAray&, const Paths&)>& fn);
+  void ScanIndexLocked(const std::function<void(size_t, const DAray&, const Paths&)>& fn);
   std::filesystem::path Resolve(std::string_view name);
   std::optional<std::filesystem::path> ResolveByListing(std::string_view name);
   Paths ResolvePaths();
   void RecoverLocked();
+  bool RecoveryPending(const Paths& p);
   void RollBackAppend(const Intent& intent, const Paths& p);
   void RollForwardRewrite(const Intent& intent, const Paths& p);
   void AbandonRewrite(const Paths& p);
@@ -310,6 +332,8 @@ class CaseStore {
   std::unique_ptr<File> CreateJournal();
 
   std::filesystem::path dir_;
+  // The directory of the lock and the journal (StateDir), set by Begin.
+  std::filesystem::path jdir_ = dir_;
   Env& env_;
   std::optional<MovedBytes> moved_;
   bool damage_told_ = false;

@@ -14,7 +14,7 @@ RecordArray CaseStore::LoadRecords() {
   // are spread over the processors. A small one is read in one go.
   constexpr uint64_t kRun = uint64_t{16} << 20;
   constexpr uint64_t kPartsFrom = uint64_t{64} << 20;
-  auto lock = Begin();
+  auto lock = BeginRead();
   const Paths p = ResolvePaths();
   if (!env_.FileSize(p.content)) return {};
   auto f = env_.OpenForRead(p.index);

@@ -23,7 +23,7 @@ std::vector<DAray> CaseStore::LoadAll() {
 }
 
 void CaseStore::WithBytes(const std::function<void(const Bytes&)>& fn) {
-  auto lock = Begin();
+  auto lock = BeginRead();
   const Paths p = ResolvePaths();
   auto content = env_.OpenForRead(p.content);
   if (!content) return;

@@ -12,9 +12,9 @@
 #include "base/ui/qt_text.h"
 #include "base/ui/top_level.h"
 #include "base/ui/unsaved_question.h"
-#include "refdata/ini_profile.h"
-#include "refdata/note_menu.h"
-#include "refdata/settings.h"
+#include "userdata/ini_profile.h"
+#include "userdata/note_menu.h"
+#include "userdata/settings.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ constexpr const char* kPlaceSection = "TFMsgDlg";
 constexpr const char* kPlaceKey = "Geometry";
 const QString kTitle = kelvari::ui::MessageCaption();
 
-kelvari::refdata::IniProfile PlaceFile() {
-  return kelvari::refdata::IniProfile(kelvari::ConfigDir() / kelvari::refdata::kLayoutFileName);
+kelvari::userdata::IniProfile PlaceFile() {
+  return kelvari::userdata::IniProfile(kelvari::ConfigDir() / kelvari::userdata::kLayoutFileName);
 }
 
 }  // namespace
@@ -65,8 +65,9 @@ InformationBox* InformationBox::FindShared() {
 }
 
 void InformationBox::CloseShared() {
-  InformationBox* box = FindShared();
-  if (box != nullptr && box->isVisible()) box->close();
+  for (InformationBox* box : kelvari::ui::TopLevelWindows<InformationBox>(kTitle)) {
+    if (qobject_cast<NoteWindow*>(box) == nullptr && box->isVisible()) box->close();
+  }
 }
 
 InformationBox* InformationBox::ShowShared(const std::filesystem::path& program_dir,
@@ -79,7 +80,7 @@ InformationBox* InformationBox::ShowShared(const std::filesystem::path& program_
   auto* box = new InformationBox(program_dir, parent);
   box->remembers_place_ = true;
   try {
-    const kelvari::refdata::IniDocument doc = PlaceFile().Load();
+    const kelvari::userdata::IniDocument doc = PlaceFile().Load();
     if (auto v = doc.Get(kPlaceSection, kPlaceKey)) {
       box->restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(*v)));
     }
@@ -95,8 +96,9 @@ void InformationBox::hideEvent(QHideEvent* event) {
   if (!remembers_place_) return;
   const std::string place = saveGeometry().toBase64().toStdString();
   try {
-    PlaceFile().Update(
-        [&place](kelvari::refdata::IniDocument& doc) { doc.Set(kPlaceSection, kPlaceKey, place); });
+    PlaceFile().Update([&place](kelvari::userdata::IniDocument& doc) {
+      doc.Set(kPlaceSection, kPlaceKey, place);
+    });
   } catch (const std::exception&) {
     // A place that cannot be stored is not worth a message.
   }
@@ -148,7 +150,7 @@ bool InformationBox::Save() {
         kelvari::ui::ToGbkForField(memo_->toPlainText(), windowTitle(), this);
     if (!bytes) return;
     // An empty text is a note without lines, not one empty line.
-    kelvari::refdata::SaveNoteText(program_dir_, tag_, kelvari::lines::SplitBoxList(*bytes));
+    kelvari::userdata::SaveNoteText(program_dir_, tag_, kelvari::lines::SplitBoxList(*bytes));
     memo_->document()->setModified(false);
     setEditable(false);
     saved = true;

@@ -4,14 +4,14 @@
 
 #include "base/ui/message_box.h"
 #include "base/ui/qt_text.h"
-#include "refdata/password.h"
-#include "refdata/settings.h"
-#include "refdata/ui/password_prompt.h"
+#include "userdata/password.h"
+#include "userdata/settings.h"
+#include "userdata/ui/password_prompt.h"
 
 namespace kelvari::app {
 
 bool PasswordGate() {
-  const std::string stored = refdata::ReadStoredPassword(refdata::SystemProfile());
+  const std::string stored = userdata::ReadStoredPassword(userdata::SystemProfile());
   if (stored.empty()) return true;
   PasswordPrompt dialog;
   const bool confirmed = dialog.exec() == QDialog::Accepted;
@@ -20,7 +20,7 @@ bool PasswordGate() {
   bool ok = false;
   if (confirmed) {
     std::optional<std::string> typed = ui::ToGbk(dialog.typedText());
-    ok = typed && refdata::PasswordMatches(stored, *typed);
+    ok = typed && userdata::PasswordMatches(stored, *typed);
   }
   if (!ok) {
     kelvari::ui::ShowInformation(nullptr, QStringLiteral("密码不对，系统无法正常运行！"));

@@ -21,13 +21,14 @@
 #include "base/program_dir.h"
 #include "base/ui/error_box.h"
 #include "base/ui/qt_text.h"
+#include "base/visible_text.h"
 #include "mainwin/main_window.h"
 #include "mainwin/splash.h"
 #include "print/print_preview.h"
-#include "refdata/settings.h"
 #include "refdata/ui/hexagram_text_window.h"
 #include "refdata/ui/palace_notes_window.h"
 #include "sixline/ui/choose_hexagram.h"
+#include "userdata/settings.h"
 
 namespace kelvari::app {
 
@@ -36,6 +37,10 @@ namespace {
 // A second start waits this long for the running program to import the file
 // it hands over (a long case text takes a while).
 constexpr int kHandOverTimeoutMs = 60000;
+
+// A file name or message on its way to stderr: a name may hold any byte, and
+// its control characters must not drive the terminal.
+std::string Visible(std::string_view text) { return VisibleControls(text, false); }
 
 // Hands `text` to the program running on the same program directory; the
 // exit status when one took it (after telling on stderr what did not work),
@@ -50,14 +55,15 @@ std::optional<int> HandOverToRunningInstance(const std::filesystem::path& socket
     if (!answer) return std::nullopt;
     if (answer->outcome == link::Outcome::kDone) return 0;
     const QString message = ui::FromGbk(answer->message);
-    std::fprintf(stderr, "kelvari: the running program did not import %s: %s\n", text.constData(),
-                 message.toLocal8Bit().constData());
+    std::fprintf(stderr, "kelvari: the running program did not import %s: %s\n",
+                 Visible(text.toStdString()).c_str(),
+                 Visible(message.toLocal8Bit().toStdString()).c_str());
     return 1;
   } catch (const link::NoAnswer& e) {
-    std::fprintf(stderr, "kelvari: %s%s\n", e.what(),
+    std::fprintf(stderr, "kelvari: %s%s\n", Visible(e.what()).c_str(),
                  e.may_still_happen() ? " (the running program may still carry it out)" : "");
   } catch (const IoError& e) {
-    std::fprintf(stderr, "kelvari: %s\n", e.what());
+    std::fprintf(stderr, "kelvari: %s\n", Visible(e.what()).c_str());
   }
   return 1;
 }
@@ -100,13 +106,15 @@ int RunStartup(KelvariApplication& app, const QByteArray& argument) {
     return 1;
   }
 
-  // The desktop learns that case files open here (only when it does not
-  // know yet, and not when the program was installed with its own entries;
-  // an existing registration is only mended, never moved).
+  // The desktop learns that case files open here, unless the program was
+  // installed with its own entries; a per-user registration that names
+  // another or a deleted program is replaced, and an installed program
+  // removes the one it supersedes.
   try {
     const std::filesystem::path exe = QCoreApplication::applicationFilePath().toStdString();
     if (app::RegisterFileAssociation(app::UserDataHome(), exe,
-                                     app::InstalledEntryPresent(exe.parent_path()))) {
+                                     app::InstalledEntryPresent(exe.parent_path()),
+                                     app::ProgramIsInstalled(exe.parent_path()))) {
       const QString data = QString::fromStdString(app::UserDataHome().string());
       QProcess::startDetached(QStringLiteral("update-mime-database"),
                               {data + QStringLiteral("/mime")});
@@ -130,7 +138,7 @@ int RunStartup(KelvariApplication& app, const QByteArray& argument) {
   try {
     time_window = std::make_unique<TimeWindow>(dir);
     time_window->setConventions(
-        kelvari::refdata::ReadChartingConventions(kelvari::refdata::PrivateProfile()));
+        kelvari::userdata::ReadChartingConventions(kelvari::userdata::PrivateProfile()));
   } catch (const IoError& e) {
     kelvari::ui::ShowErrorBox(nullptr, e.what());
     return 1;

@@ -13,15 +13,15 @@
 #include <string>
 
 #include "base/ui/qt_text.h"
-#include "refdata/address_book.h"
-#include "refdata/ui/address_book_window.h"
+#include "userdata/address_book.h"
+#include "userdata/ui/address_book_window.h"
 
 namespace {
 
 std::string Gbk(const QString& text) { return kelvari::ui::ToGbk(text).value_or(std::string()); }
 
-kelvari::refdata::AddressEntry Entry(int n) {
-  kelvari::refdata::AddressEntry e;
+kelvari::userdata::AddressEntry Entry(int n) {
+  kelvari::userdata::AddressEntry e;
   e.id = Gbk(QStringLiteral("联系人%1").arg(n));
   e.name = Gbk(QStringLiteral("姓名%1").arg(n));
   e.email = "user" + std::to_string(n) + "@example.org";
@@ -44,10 +44,10 @@ int main(int argc, char** argv) {
     const std::filesystem::path home = dir.path().toStdString();
     std::string bytes;
     for (int n = 0; n < count; ++n) {
-      for (const std::string& l : kelvari::refdata::AddressEntryLines(Entry(n)))
+      for (const std::string& l : kelvari::userdata::AddressEntryLines(Entry(n)))
         bytes += l + "\r\n";
     }
-    kelvari::refdata::AddAddressEntry(home, Entry(0));  // creates the file
+    kelvari::userdata::AddAddressEntry(home, Entry(0));  // creates the file
     FILE* f = std::fopen((home / "User.DAT").c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     book.list()->setCurrentRow(count - 1);
     const double select_ms = Ms(t);
     t.restart();
-    kelvari::refdata::AddAddressEntry(home, Entry(count));
+    kelvari::userdata::AddAddressEntry(home, Entry(count));
     book.LoadList();
     const double add_ms = Ms(t);
     std::printf(

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
 
   CaseEditor::Context context;
   context.program_dir = dir;
-  context.display = kelvari::refdata::DisplaySettings{};
+  context.display = kelvari::userdata::DisplaySettings{};
   context.date = &date;
   context.hand_over = [](const QByteArray&) {};
 

@@ -38,9 +38,8 @@ class AnnotationsCliTest : public ::testing::Test {
     // 3: typed by hand, without pillars.
     s.AppendCaseText(Record("三", "乙亥年十月初五", {}), "内容\r\n");
     // 4: a Qi Men case on a 甲戌 day (void 申酉) at a 子 hour.
-    s.AppendCaseText(
-        Record("四", " 乙亥年, 戊子月, 甲戌日, 甲子时(申酉空)", {}, store::kKindQimen),
-        "奇门\r\n");
+    s.AppendCaseText(Record("四", " 乙亥年, 戊子月, 甲戌日, 甲子时(申酉空)", {}, store::kKindQimen),
+                     "奇门\r\n");
   }
   CliRun Cli(const std::vector<std::string>& args) { return box_.Run(args); }
 
@@ -151,7 +150,8 @@ TEST_F(AnnotationsCliTest, LiuyaoWithTheDayGiven) {
   // a bad school, a school without a day.
   const std::vector<std::vector<std::string>> bad = {
       {"liuyao", "--name", U("乾为天"), "--day-pillar", U("庚午")},
-      {"liuyao", "--time", "2026-12-22T10:00", "--day-pillar", U("庚午"), "--month-branch", U("酉")},
+      {"liuyao", "--time", "2026-12-22T10:00", "--day-pillar", U("庚午"), "--month-branch",
+       U("酉")},
       {"liuyao", "--name", U("乾为天"), "--day-pillar", U("庚午"), "--month-branch", U("酉"),
        "--day-stem", U("甲")},
       {"liuyao", "--name", U("乾为天"), "--day-pillar", U("庚丑"), "--month-branch", U("酉")},

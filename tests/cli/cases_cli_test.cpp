@@ -17,9 +17,9 @@
 #include "base/encoding.h"
 #include "base/instance_link.h"
 #include "cli/cli_testutil.h"
-#include "refdata/ini_profile.h"
-#include "refdata/settings.h"
 #include "store/case_store.h"
+#include "userdata/ini_profile.h"
+#include "userdata/settings.h"
 
 namespace kelvari {
 namespace {
@@ -387,7 +387,7 @@ TEST_F(CasesCliTest, RenderFollowsTheGuShiSettingUnlessToldOtherwise) {
        {"[TESSLY]\rGuShi=0\r", "[TESSLY]\r\nGuShi=0\r\n", "[TESSLY]\nGuShi=false\n",
         "[TESSLY]\nGuShi=2\n", "[TESSLY]\nGuShi=\n", "[TESSLY]\nGuShi = 0\n"}) {
     WriteAll(tessli, profile);
-    const bool desktop = refdata::ReadDisplaySettings(refdata::IniProfile(tessli)).gu_shi;
+    const bool desktop = userdata::ReadDisplaySettings(userdata::IniProfile(tessli)).gu_shi;
     EXPECT_NE(Cli({"render", "1"}).out.find(desktop ? traditional : modern), std::string::npos)
         << profile;
   }

@@ -140,5 +140,19 @@ TEST_F(CommandLineTest, ControlCharactersFromACaseAreShownNotSentToTheTerminal) 
   EXPECT_NE(im.out.find(U("标题\\x1b]0;pwned\\x07")), std::string::npos) << im.out;
 }
 
+// A line feed or a tab inside a header field stays inside its row of `find`
+// and `stats`: no row can be forged.
+TEST_F(CommandLineTest, FindAndStatsRowsCannotBeForged) {
+  store::CaseStore(box_.home()).AppendCaseText(Record("subj\nFAKE\t2", "cat\nFAKE\t9"), "正文\r\n");
+  CliRun find = box_.Run({"find", "subj", "--field", "subject"});
+  ASSERT_EQ(find.status, 0) << find.err;
+  EXPECT_EQ(find.out, "2\tsubj\\nFAKE\\t2\n");
+
+  CliRun stats = box_.Run({"stats"});
+  ASSERT_EQ(stats.status, 0) << stats.err;
+  EXPECT_NE(stats.out.find("\ncat\\nFAKE\\t9\t1\n"), std::string::npos) << stats.out;
+  EXPECT_EQ(stats.out.find("\nFAKE"), std::string::npos) << stats.out;
+}
+
 }  // namespace
 }  // namespace kelvari

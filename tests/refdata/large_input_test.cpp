@@ -3,14 +3,14 @@
 // empty or whole, and nothing is rewritten that should not be.
 #include <gtest/gtest.h>
 
-#include "refdata/address_book.h"
-#include "refdata/categories.h"
 #include "refdata/hexagram_text.h"
-#include "refdata/ini_profile.h"
 #include "refdata/keyed_text.h"
-#include "refdata/note_menu.h"
 #include "refdata/palace_notes.h"
 #include "refdata/refdata_testutil.h"
+#include "userdata/address_book.h"
+#include "userdata/categories.h"
+#include "userdata/ini_profile.h"
+#include "userdata/note_menu.h"
 
 namespace kelvari::refdata {
 namespace {
@@ -38,11 +38,11 @@ TEST_F(LargeInputTest, EveryReaderEnds) {
   EXPECT_FALSE(FindHexagramText(dir_, "乾为天"));
   EXPECT_FALSE(FindPalaceTopic(dir_, "乾", "正象"));
   EXPECT_FALSE(SavePalaceTopic(dir_, "乾", "正象", {"x"}));
-  EXPECT_TRUE(ListAddressIds(dir_).empty());
-  EXPECT_FALSE(ReadAddressEntry(dir_, 0));
-  EXPECT_EQ(ReadNoteMenu(dir_).size(), junk.size() / 40);
-  EXPECT_EQ(ReadUserCategories(dir_).size(), junk.size() / 25);
-  EXPECT_EQ(IniProfile(Path("TESSLI")).ReadString("TESSLY", "GuShi", "d"), "d");
+  EXPECT_TRUE(userdata::ListAddressIds(dir_).empty());
+  EXPECT_FALSE(userdata::ReadAddressEntry(dir_, 0));
+  EXPECT_EQ(userdata::ReadNoteMenu(dir_).size(), junk.size() / 40);
+  EXPECT_EQ(userdata::ReadUserCategories(dir_).size(), junk.size() / 25);
+  EXPECT_EQ(userdata::IniProfile(Path("TESSLI")).ReadString("TESSLY", "GuShi", "d"), "d");
   EXPECT_EQ(Read("GUA.DAT"), junk);  // nothing was saved into it
   // A save into a large keyed file keeps its whole records and drops the tail.
   ASSERT_TRUE(SaveKeyedText(dir_, KeyedFile::kGanZhi, "乙", {"t"}));

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <functional>
 
-#include "refdata/address_book.h"
-#include "refdata/ini_profile.h"
 #include "refdata/keyed_text.h"
-#include "refdata/note_menu.h"
 #include "refdata/refdata_testutil.h"
-#include "refdata/settings.h"
+#include "userdata/address_book.h"
+#include "userdata/ini_profile.h"
+#include "userdata/note_menu.h"
+#include "userdata/settings.h"
 
 namespace kelvari::refdata {
 namespace {
@@ -60,21 +60,21 @@ TEST_F(ParallelSavesTest, NoSaveIsLost) {
   } kCases[] = {
       {"profile keys",
        [](const fs::path& d, int p, int i) {
-         return PrivateProfile(d).WriteString("TESSLY", Name(p, i), "v");
+         return userdata::PrivateProfile(d).WriteString("TESSLY", Name(p, i), "v");
        },
        [](const fs::path& d, int p, int i) {
-         return PrivateProfile(d).ReadString("TESSLY", Name(p, i), "") == "v";
+         return userdata::PrivateProfile(d).ReadString("TESSLY", Name(p, i), "") == "v";
        }},
       {"profile updates of several keys",
        [](const fs::path& d, int p, int i) {
-         PrivateProfile(d).Update([&](IniDocument& doc) {
+         userdata::PrivateProfile(d).Update([&](userdata::IniDocument& doc) {
            doc.Set("A", Name(p, i), "1");
            doc.Set("B", Name(p, i), "2");
          });
          return true;
        },
        [](const fs::path& d, int p, int i) {
-         IniDocument doc = PrivateProfile(d).Load();
+         userdata::IniDocument doc = userdata::PrivateProfile(d).Load();
          return doc.Get("A", Name(p, i)) == "1" && doc.Get("B", Name(p, i)) == "2";
        }},
       {"reference texts",
@@ -86,20 +86,21 @@ TEST_F(ParallelSavesTest, NoSaveIsLost) {
        }},
       {"address book entries",
        [](const fs::path& d, int p, int i) {
-         AddressEntry e;
+         userdata::AddressEntry e;
          e.id = Name(p, i);
-         return AddAddressEntry(d, e);
+         return userdata::AddAddressEntry(d, e);
        },
        [](const fs::path& d, int p, int i) {
-         const std::vector<std::string> ids = ListAddressIds(d);
+         const std::vector<std::string> ids = userdata::ListAddressIds(d);
          return std::count(ids.begin(), ids.end(), Name(p, i)) == 1;
        }},
       {"note menu entries",
-       [](const fs::path& d, int p, int i) { return AddNote(d, Name(p, i)).has_value(); },
+       [](const fs::path& d, int p, int i) { return userdata::AddNote(d, Name(p, i)).has_value(); },
        [](const fs::path& d, int p, int i) {
-         const std::vector<NoteMenuItem> items = ReadNoteMenu(d);
-         return std::count_if(items.begin(), items.end(),
-                              [&](const NoteMenuItem& m) { return m.caption == Name(p, i); }) == 1;
+         const std::vector<userdata::NoteMenuItem> items = userdata::ReadNoteMenu(d);
+         return std::count_if(items.begin(), items.end(), [&](const userdata::NoteMenuItem& m) {
+                  return m.caption == Name(p, i);
+                }) == 1;
        }},
   };
   for (const auto& c : kCases) {
@@ -113,7 +114,7 @@ TEST_F(ParallelSavesTest, NoSaveIsLost) {
     EXPECT_EQ(lost, 0) << c.name << ": of " << kProcesses * kSavesEach << " saves";
   }
   // Notes got numbers of their own: one file each.
-  EXPECT_EQ(ReadNoteMenu(dir_ / "note menu entries").size(),
+  EXPECT_EQ(userdata::ReadNoteMenu(dir_ / "note menu entries").size(),
             static_cast<size_t>(kProcesses * kSavesEach));
 }
 

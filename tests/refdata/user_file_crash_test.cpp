@@ -16,16 +16,16 @@
 
 #include "almanac/solar_terms.h"
 #include "base/io_error.h"
-#include "refdata/address_book.h"
-#include "refdata/categories.h"
 #include "refdata/hexagram_text.h"
-#include "refdata/ini_profile.h"
 #include "refdata/keyed_text.h"
-#include "refdata/note_menu.h"
 #include "refdata/palace_notes.h"
 #include "refdata/refdata_testutil.h"
-#include "refdata/settings.h"
 #include "support/mem_env.h"
+#include "userdata/address_book.h"
+#include "userdata/categories.h"
+#include "userdata/ini_profile.h"
+#include "userdata/note_menu.h"
+#include "userdata/settings.h"
 
 namespace kelvari::refdata {
 namespace {
@@ -46,8 +46,8 @@ const char kGua[] =
     "<<<方位\r\n"
     "西北\r\n";
 
-AddressEntry Entry(const std::string& id) {
-  AddressEntry e;
+userdata::AddressEntry Entry(const std::string& id) {
+  userdata::AddressEntry e;
   e.id = id;
   e.name = "name of " + id;
   e.notes = {"a note", "two lines"};
@@ -55,7 +55,7 @@ AddressEntry Entry(const std::string& id) {
 }
 
 std::string NoteRecord(const std::string& name, const std::string& stem) {
-  return testing::Record(kNoteRecordSize, {{0, name}, {kNoteNameWidth, stem}});
+  return testing::Record(userdata::kNoteRecordSize, {{0, name}, {userdata::kNoteNameWidth, stem}});
 }
 
 struct Rewrite {
@@ -83,12 +83,12 @@ std::vector<Rewrite> Rewrites() {
   const fs::path ganzhi = kDir / kGanZhiFileName;
   const fs::path qimen = kDir / kQiMenFileName;
   const fs::path gua = kDir / kGuaFileName;
-  const fs::path book = kDir / kAddressBookFileName;
-  const fs::path menu = kDir / kNoteMenuFileName;
-  const fs::path note1 = NoteFilePath(kDir, 1);
-  const fs::path note2 = NoteFilePath(kDir, 2);
-  const fs::path categories = kDir / kCategoryFileName;
-  const fs::path tessli = kDir / kPrivateProfileName;
+  const fs::path book = kDir / userdata::kAddressBookFileName;
+  const fs::path menu = kDir / userdata::kNoteMenuFileName;
+  const fs::path note1 = userdata::NoteFilePath(kDir, 1);
+  const fs::path note2 = userdata::NoteFilePath(kDir, 2);
+  const fs::path categories = kDir / userdata::kCategoryFileName;
+  const fs::path tessli = kDir / userdata::kPrivateProfileName;
   const fs::path terms = kDir / almanac::kTermFileName;
   auto keyed = [ganzhi](MemEnv& env) {
     env.Put(ganzhi,
@@ -97,8 +97,8 @@ std::vector<Rewrite> Rewrites() {
   };
   auto address_book = [book](MemEnv& env) {
     MemEnv scratch;
-    AddAddressEntry(kDir, Entry("first"), scratch);
-    AddAddressEntry(kDir, Entry("second"), scratch);
+    userdata::AddAddressEntry(kDir, Entry("first"), scratch);
+    userdata::AddAddressEntry(kDir, Entry("second"), scratch);
     env.Put(book, *scratch.Contents(book));
   };
   auto notes = [menu, note1](MemEnv& env) {
@@ -132,54 +132,55 @@ std::vector<Rewrite> Rewrites() {
        {gua}},
       {"an address added",
        address_book,
-       [](Env& env) { return AddAddressEntry(kDir, Entry("third"), env); },
+       [](Env& env) { return userdata::AddAddressEntry(kDir, Entry("third"), env); },
        {book}},
       {"the first address",
        nullptr,
-       [](Env& env) { return AddAddressEntry(kDir, Entry("only"), env); },
+       [](Env& env) { return userdata::AddAddressEntry(kDir, Entry("only"), env); },
        {book},
        false},
       {"an address modified",
        address_book,
-       [](Env& env) { return ModifyAddressEntry(kDir, 1, Entry("changed"), env); },
+       [](Env& env) { return userdata::ModifyAddressEntry(kDir, 1, Entry("changed"), env); },
        {book}},
       {"an address deleted",
        address_book,
-       [](Env& env) { return DeleteAddressEntry(kDir, 0, env); },
+       [](Env& env) { return userdata::DeleteAddressEntry(kDir, 0, env); },
        {book}},
       {"the last address deleted",
        [book](MemEnv& env) {
          MemEnv scratch;
-         AddAddressEntry(kDir, Entry("only"), scratch);
+         userdata::AddAddressEntry(kDir, Entry("only"), scratch);
          env.Put(book, *scratch.Contents(book));
        },
-       [](Env& env) { return DeleteAddressEntry(kDir, 0, env); },
+       [](Env& env) { return userdata::DeleteAddressEntry(kDir, 0, env); },
        {book}},
       {"a note added",
        notes,
-       [](Env& env) { return AddNote(kDir, "second", env).has_value(); },
+       [](Env& env) { return userdata::AddNote(kDir, "second", env).has_value(); },
        {menu, note1, note2}},
       {"a note deleted",
        notes,
-       [](Env& env) { return DeleteNote(kDir, "first", env); },
+       [](Env& env) { return userdata::DeleteNote(kDir, "first", env); },
        {menu, note1}},
       {"a note's text",
        notes,
        [](Env& env) {
-         SaveNoteText(kDir, 1, {"rewritten", "note"}, env);
+         userdata::SaveNoteText(kDir, 1, {"rewritten", "note"}, env);
          return true;
        },
        {menu, note1},
        false},
       {"the categories",
        [categories](MemEnv& env) {
-         env.Put(categories, testing::Record(kCategoryRecordSize, {{0, "\x0A"}, {1, "old"}}));
+         env.Put(categories,
+                 testing::Record(userdata::kCategoryRecordSize, {{0, "\x0A"}, {1, "old"}}));
        },
        [](Env& env) {
-         std::vector<std::string> list = BuiltInCategories();
+         std::vector<std::string> list = userdata::BuiltInCategories();
          list.push_back("new one");
          list.push_back("new two");
-         WriteCategories(kDir, list, env);
+         userdata::WriteCategories(kDir, list, env);
          return true;
        },
        {categories},
@@ -195,15 +196,15 @@ std::vector<Rewrite> Rewrites() {
       {"a profile key",
        profile,
        [tessli](Env& env) {
-         return IniProfile(tessli, env).WriteString("TESSLY", "DanWei", "unit");
+         return userdata::IniProfile(tessli, env).WriteString("TESSLY", "DanWei", "unit");
        },
        {tessli}},
       {"the options in one rewrite",
        profile,
        [tessli](Env& env) {
-         IniProfile p(tessli, env);
-         WriteOptions(p, PersonalDetails{"you", "unit", "mail"},
-                      DisplaySettings{false, true, false});
+         userdata::IniProfile p(tessli, env);
+         userdata::WriteOptions(p, userdata::PersonalDetails{"you", "unit", "mail"},
+                                userdata::DisplaySettings{false, true, false});
          return true;
        },
        {tessli}},
@@ -375,11 +376,13 @@ TEST(UserFileReadersTest, ReadErrorsAreReported) {
   env.Put(kDir / kQiMenFileName, testing::Record(kQiMenLayout.record_size, {{0, "甲"}, {6, "乙"}}));
   env.Put(kDir / kGuaFileName, kGua);
   env.Put(kDir / kGuaCiFileName, "《乾》\r\ntext\r\n");
-  env.Put(kDir / kAddressBookFileName, std::string(kAddressSeparatorLine) + "\r\nID:x\r\n");
-  env.Put(kDir / kNoteMenuFileName, NoteRecord("first", "M0000001"));
-  env.Put(NoteFilePath(kDir, 1), "text\r\n");
-  env.Put(kDir / kCategoryFileName, testing::Record(kCategoryRecordSize, {{1, "mine"}}));
-  env.Put(kDir / kPrivateProfileName, "[TESSLY]\r\nGuShi=0\r\n");
+  env.Put(kDir / userdata::kAddressBookFileName,
+          std::string(userdata::kAddressSeparatorLine) + "\r\nID:x\r\n");
+  env.Put(kDir / userdata::kNoteMenuFileName, NoteRecord("first", "M0000001"));
+  env.Put(userdata::NoteFilePath(kDir, 1), "text\r\n");
+  env.Put(kDir / userdata::kCategoryFileName,
+          testing::Record(userdata::kCategoryRecordSize, {{1, "mine"}}));
+  env.Put(kDir / userdata::kPrivateProfileName, "[TESSLY]\r\nGuShi=0\r\n");
   env.Put(kDir / almanac::kTermFileName, TermFile());
   const struct {
     const char* name;
@@ -389,13 +392,17 @@ TEST(UserFileReadersTest, ReadErrorsAreReported) {
       {"pairing text", [](Env& e) { FindPairText(kDir, "甲", "乙", e); }},
       {"palace topic", [](Env& e) { FindPalaceTopic(kDir, "乾", "方位", e); }},
       {"hexagram text", [](Env& e) { FindHexagramText(kDir, "乾", e); }},
-      {"address ids", [](Env& e) { ListAddressIds(kDir, e); }},
-      {"address entry", [](Env& e) { ReadAddressEntry(kDir, 0, e); }},
-      {"note names", [](Env& e) { ReadNoteNames(kDir, e); }},
-      {"note menu", [](Env& e) { ReadNoteMenu(kDir, e); }},
-      {"note text", [](Env& e) { ReadNoteText(kDir, 1, e); }},
-      {"categories", [](Env& e) { AllCategories(kDir, e); }},
-      {"profile", [](Env& e) { ReadDisplaySettings(IniProfile(kDir / kPrivateProfileName, e)); }},
+      {"address ids", [](Env& e) { userdata::ListAddressIds(kDir, e); }},
+      {"address entry", [](Env& e) { userdata::ReadAddressEntry(kDir, 0, e); }},
+      {"note names", [](Env& e) { userdata::ReadNoteNames(kDir, e); }},
+      {"note menu", [](Env& e) { userdata::ReadNoteMenu(kDir, e); }},
+      {"note text", [](Env& e) { userdata::ReadNoteText(kDir, 1, e); }},
+      {"categories", [](Env& e) { userdata::AllCategories(kDir, e); }},
+      {"profile",
+       [](Env& e) {
+         userdata::ReadDisplaySettings(
+             userdata::IniProfile(kDir / userdata::kPrivateProfileName, e));
+       }},
       {"solar terms",
        [](Env& e) { almanac::ReadYearTerms(kDir / almanac::kTermFileName, 2000, e); }},
   };
@@ -410,11 +417,11 @@ TEST(UserFileReadersTest, ReadErrorsAreReported) {
 
 TEST(UserFileModeTest, ProfilesAreCreatedForTheUserOnly) {
   MemEnv env;
-  const fs::path win_ini = kDir / kSystemProfileName;
-  ASSERT_TRUE(IniProfile(win_ini, env).WriteString("TESSLYPWD", "PassWord", "v"));
+  const fs::path win_ini = kDir / userdata::kSystemProfileName;
+  ASSERT_TRUE(userdata::IniProfile(win_ini, env).WriteString("TESSLYPWD", "PassWord", "v"));
   EXPECT_EQ(env.Mode(win_ini), 0600u);
-  WriteCategories(kDir, {"mine"}, env);
-  EXPECT_EQ(env.Mode(kDir / kCategoryFileName), 0644u);
+  userdata::WriteCategories(kDir, {"mine"}, env);
+  EXPECT_EQ(env.Mode(kDir / userdata::kCategoryFileName), 0644u);
 }
 
 }  // namespace

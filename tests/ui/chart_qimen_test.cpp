@@ -28,7 +28,7 @@ using chart_test::Utf8Lines;
 using kelvari::mainwin::ChartPanel;
 using kelvari::mainwin::HeaderBar;
 using kelvari::qimen::ui::QimenPanel;
-using kelvari::refdata::DisplaySettings;
+using kelvari::userdata::DisplaySettings;
 
 Q_DECLARE_METATYPE(std::vector<std::string>)
 

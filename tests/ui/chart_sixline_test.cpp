@@ -20,8 +20,8 @@ using chart_test::LabelText;
 using chart_test::SixCase;
 using kelvari::mainwin::ChartPanel;
 using kelvari::mainwin::HeaderBar;
-using kelvari::refdata::DisplaySettings;
 using kelvari::refdata::KeyedFile;
+using kelvari::userdata::DisplaySettings;
 
 namespace {
 

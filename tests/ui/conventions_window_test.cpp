@@ -10,8 +10,8 @@
 #include "almanac/ui/month_calendar.h"
 #include "almanac/ui/time_window.h"
 #include "base/ui/qt_text.h"
-#include "refdata/settings.h"
-#include "refdata/ui/options_dialog.h"
+#include "userdata/settings.h"
+#include "userdata/ui/options_dialog.h"
 
 using kelvari::almanac::ChartingConventions;
 using kelvari::almanac::JuMethod;
@@ -104,7 +104,7 @@ class ConventionsWindowTest : public QObject {
       QCOMPARE(dialog.chartingConventions().ju_method, JuMethod::kMaoShan);
     }
     const ChartingConventions c =
-        kelvari::refdata::ReadChartingConventions(kelvari::refdata::PrivateProfile());
+        kelvari::userdata::ReadChartingConventions(kelvari::userdata::PrivateProfile());
     QCOMPARE(c.ju_method, JuMethod::kMaoShan);
     QVERIFY(c.day_changes_at_23);
     QVERIFY(c.longitude.has_value());

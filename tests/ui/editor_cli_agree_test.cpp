@@ -8,11 +8,11 @@
 #include <QtTest>
 
 #include "editor_testutil.h"
-#include "refdata/categories.h"
 #include "sixline/gua_tables.h"
 #include "sixline/ui/choose_hexagram.h"
 #include "sixline/ui/hexagram_grid.h"
 #include "sixline/ui/two_number_casting.h"
+#include "userdata/categories.h"
 
 using namespace editor_test;
 namespace sixline = kelvari::sixline;
@@ -71,10 +71,10 @@ class EditorCliAgreeTest : public QObject {
     const std::filesystem::path cli_home(other.path().toStdString());
     kelvari::SeedProgramDir(cli_home);
     // A category of the user's own, in both directories.
-    std::vector<std::string> categories = kelvari::refdata::BuiltInCategories();
+    std::vector<std::string> categories = kelvari::userdata::BuiltInCategories();
     categories.push_back(Gbk(QStringLiteral("风水")));
-    kelvari::refdata::WriteCategories(setup.dir(), categories);
-    kelvari::refdata::WriteCategories(cli_home, categories);
+    kelvari::userdata::WriteCategories(setup.dir(), categories);
+    kelvari::userdata::WriteCategories(cli_home, categories);
 
     const int row = 57;
     const QString row_name = Qs(sixline::GuaNameOf(row));

@@ -8,8 +8,8 @@
 #include "editor_testutil.h"
 #include "qimen/chart.h"
 #include "qimen/ui/qimen_panel.h"
-#include "refdata/categories.h"
 #include "sixline/casting.h"
+#include "userdata/categories.h"
 
 using namespace editor_test;
 namespace store = kelvari::store;
@@ -229,15 +229,15 @@ class EditorEditTest : public QObject {
   // A category that the list no longer holds is shown and saved back as stored.
   void keepsACategoryNoLongerListed() {
     Setup setup;
-    std::vector<std::string> list = kelvari::refdata::BuiltInCategories();
+    std::vector<std::string> list = kelvari::userdata::BuiltInCategories();
     list.push_back(Gbk(QStringLiteral("风水")));
-    kelvari::refdata::WriteCategories(setup.dir(), list);
+    kelvari::userdata::WriteCategories(setup.dir(), list);
     const store::DAray stored = SaveNew(setup, false, [](CaseEditor& e) {
       Child<QComboBox>(&e, "CBox")->setCurrentIndex(10);
       FillIn(&e, QStringLiteral("看宅"), QStringLiteral("内容"));
     });
     QCOMPARE(int(stored.Decode().category_index), 10);
-    kelvari::refdata::WriteCategories(setup.dir(), kelvari::refdata::BuiltInCategories());
+    kelvari::userdata::WriteCategories(setup.dir(), kelvari::userdata::BuiltInCategories());
     const Files before = Read(setup);
 
     CaseEditor editor(setup.Context(), false);

@@ -12,9 +12,7 @@
 #include "editor_testutil.h"
 #include "mainwin/case_tree.h"
 #include "mainwin/main_window.h"
-#include "refdata/categories.h"
 #include "refdata/hints.h"
-#include "refdata/note_menu.h"
 #include "refdata/ui/hexagram_text_window.h"
 #include "refdata/ui/palace_notes_window.h"
 #include "sixline/casting.h"
@@ -26,6 +24,8 @@
 #include "sixline/ui/hexagram_grid.h"
 #include "sixline/ui/rule_casting.h"
 #include "sixline/ui/two_number_casting.h"
+#include "userdata/categories.h"
+#include "userdata/note_menu.h"
 #include "widgets/chart_widgets.h"
 #include "widgets/information_box.h"
 
@@ -78,9 +78,9 @@ class EditorSixLineTest : public QObject {
  private slots:
   void startsWithTheMomentAndTheFirstHexagram() {
     Setup setup;
-    std::vector<std::string> categories_saved = kelvari::refdata::BuiltInCategories();
+    std::vector<std::string> categories_saved = kelvari::userdata::BuiltInCategories();
     categories_saved.push_back(Gbk(QStringLiteral("风水")));
-    kelvari::refdata::WriteCategories(setup.dir(), categories_saved);
+    kelvari::userdata::WriteCategories(setup.dir(), categories_saved);
     CaseEditor editor(setup.Context(), false);
     QCOMPARE(editor.windowTitle(), QStringLiteral("撰写卦例"));
     QVERIFY(!editor.editMode());
@@ -736,10 +736,10 @@ class EditorSixLineTest : public QObject {
   // "定义菜单" lists the user's notes; a note opens in a note window of its own.
   void opensTheUserNotes() {
     Setup setup;
-    auto added = kelvari::refdata::AddNote(setup.dir(), Gbk(QStringLiteral("八卦类象")));
+    auto added = kelvari::userdata::AddNote(setup.dir(), Gbk(QStringLiteral("八卦类象")));
     QVERIFY(added);
-    kelvari::refdata::SaveNoteText(setup.dir(), added->number,
-                                   {Gbk(QStringLiteral("乾为天，为圜"))});
+    kelvari::userdata::SaveNoteText(setup.dir(), added->number,
+                                    {Gbk(QStringLiteral("乾为天，为圜"))});
     CaseEditor editor(setup.Context(), false);
     QMenu* menu = Child<QMenu>(&editor, "PopupMenu2");
     QCOMPARE(menu->actions().size(), 1);

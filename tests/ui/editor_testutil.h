@@ -123,7 +123,7 @@ class Setup {
   CaseEditor::Context Context() {
     CaseEditor::Context c;
     c.program_dir = dir_;
-    c.display = kelvari::refdata::DisplaySettings{};
+    c.display = kelvari::userdata::DisplaySettings{};
     c.date = date_.get();
     c.hand_over = [this](const QByteArray& text) { handed_.push_back(text); };
     return c;

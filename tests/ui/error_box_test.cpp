@@ -25,8 +25,8 @@
 #include "mainwin/main_window.h"
 #include "print/print_preview.h"
 #include "qimen/ui/pattern_choice.h"
-#include "refdata/ui/note_menus.h"
 #include "store/case_store.h"
+#include "userdata/ui/note_menus.h"
 #include "widgets/information_box.h"
 
 class ErrorBoxTest : public QObject {
@@ -160,7 +160,7 @@ class ErrorBoxTest : public QObject {
     qputenv("XDG_CONFIG_HOME", QByteArray((dir / "config").c_str()));
     std::ofstream(dir / "DAT") << "not a folder";
     QPointer<NoteWindow> note =
-        kelvari::refdata::OpenNoteWindow(dir, QStringLiteral("日记"), 1, nullptr);
+        kelvari::userdata::OpenNoteWindow(dir, QStringLiteral("日记"), 1, nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(note.data()));
     note->setEditable(true);
     note->findChild<QPlainTextEdit*>(QStringLiteral("M"))

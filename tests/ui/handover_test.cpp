@@ -320,6 +320,15 @@ class HandOverTest : public QObject {
     const QString path = QString::fromStdString(junk.string());
     QCOMPARE(Run(kApp, {path, path, path}, home, &err), 1);
     QVERIFY2(err.contains(QStringLiteral("文件格式错误！")), qPrintable(err));
+
+    // A name that would retitle the terminal and ring its bell is told with
+    // its control characters escaped.
+    const fs::path odd = dir_ / "files" / "]0;X.tsd";
+    std::ofstream(odd) << std::string(600, 'j');
+    QCOMPARE(
+        Run(kApp, {QStringLiteral("--open"), QString::fromStdString(odd.string())}, home, &err), 1);
+    QVERIFY2(err.contains(QStringLiteral("\\x1b]0;X\\x07.tsd")), qPrintable(err));
+    QVERIFY2(!err.contains(QChar(0x1b)) && !err.contains(QChar(0x07)), qPrintable(err));
     Stop(first);
   }
 };

@@ -8,7 +8,7 @@
 
 #include "base/encoding.h"
 #include "base/file_util.h"
-#include "refdata/note_menu.h"
+#include "userdata/note_menu.h"
 
 namespace fs = std::filesystem;
 
@@ -29,7 +29,7 @@ class InformationBoxTest : public QObject {
   void saveWritesTheLinesAndAnEmptyTextAsAnEmptyFile() {
     NoteWindow note(dir_);
     note.setTag(3);
-    const fs::path file = kelvari::refdata::NoteFilePath(dir_, 3);
+    const fs::path file = kelvari::userdata::NoteFilePath(dir_, 3);
     QVERIFY(note.Save());
     QCOMPARE(*kelvari::ReadFileIfExists(file), std::string());
     note.AppendLines({kelvari::encoding::Gbk("甲"), kelvari::encoding::Gbk("乙")});

@@ -2,7 +2,7 @@
 // directory: the settings it writes on Confirm, the categories with their
 // rules, the reference-text editors and their saves, the note menus and the
 // startup password procedure.
-#include "refdata/ui/options_dialog.h"
+#include "userdata/ui/options_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,15 +19,16 @@
 
 #include "base/file_util.h"
 #include "options_testutil.h"
-#include "refdata/categories.h"
 #include "refdata/keyed_text.h"
-#include "refdata/note_menu.h"
 #include "refdata/option_items.h"
-#include "refdata/password.h"
-#include "refdata/settings.h"
+#include "userdata/categories.h"
+#include "userdata/note_menu.h"
+#include "userdata/password.h"
+#include "userdata/settings.h"
 
 namespace fs = std::filesystem;
 namespace refdata = kelvari::refdata;
+namespace userdata = kelvari::userdata;
 using options_test::Child;
 using options_test::FileBytes;
 using options_test::Gbk;
@@ -135,7 +136,7 @@ class OptionsSetupTest : public QObject {
     Control<QCheckBox>("cbox4")->setChecked(luo_gong);
     Click("OKBtn");
     QCOMPARE(dialog_->result(), int(QDialog::Accepted));
-    const refdata::DisplaySettings want{gu_shi, qimen_jx, luo_gong};
+    const userdata::DisplaySettings want{gu_shi, qimen_jx, luo_gong};
     QVERIFY(dialog_->displaySettings() == want);
 
     const std::string file = Tessli();
@@ -151,7 +152,7 @@ class OptionsSetupTest : public QObject {
     QVERIFY(has("EMailName=zs@example.org"));
 
     // What the main window reads at start, and what the next opening shows.
-    QVERIFY(refdata::ReadDisplaySettings(refdata::PrivateProfile()) == want);
+    QVERIFY(userdata::ReadDisplaySettings(userdata::PrivateProfile()) == want);
     dialog_.reset();
     Open();
     QCOMPARE(Control<QRadioButton>("rgGuShi")->isChecked(), gu_shi);
@@ -171,7 +172,7 @@ class OptionsSetupTest : public QObject {
     Open();
     Control<QRadioButton>("rgXinShi")->setChecked(true);
     Click("OKBtn");
-    const refdata::IniProfile tessli = refdata::PrivateProfile();
+    const userdata::IniProfile tessli = userdata::PrivateProfile();
     QCOMPARE(tessli.ReadInteger("TForm1", "TV_WIDTH", 0), 200);
     QCOMPARE(tessli.ReadString("TESSLY", "HomePage", ""), std::string("https://x.example/"));
     QCOMPARE(tessli.ReadString("TESSLY", "GuShi", ""), std::string("0"));
@@ -206,7 +207,7 @@ class OptionsSetupTest : public QObject {
     Control<QLineEdit>("DWEdit")->setText(QStringLiteral("易学会"));
     QVERIFY(dialog_->Confirm());
     QCOMPARE(script.seen().size(), 1);
-    QCOMPARE(refdata::ReadPersonalDetails(refdata::PrivateProfile()).dan_wei,
+    QCOMPARE(userdata::ReadPersonalDetails(userdata::PrivateProfile()).dan_wei,
              Gbk(QStringLiteral("易学会")));
   }
 
@@ -233,7 +234,7 @@ class OptionsSetupTest : public QObject {
   }
 
   void aStoredCategoryTypedAgainIsAddedOnce() {
-    refdata::WriteCategories(dir_, {Gbk(QStringLiteral("天气")), Gbk(QStringLiteral("求财"))});
+    userdata::WriteCategories(dir_, {Gbk(QStringLiteral("天气")), Gbk(QStringLiteral("求财"))});
     Open();
     QCOMPARE(Rows("LB").mid(10), QStringList({"求财"}));
     ModalScript script;
@@ -262,8 +263,8 @@ class OptionsSetupTest : public QObject {
     Click("AddCategoryBtn");  // the same first 24 bytes: the same category
     QCOMPARE(Rows("LB").mid(10), QStringList({stored}));
     Click("OKBtn");
-    QCOMPARE(refdata::ReadUserCategories(dir_), std::vector<std::string>{Gbk(stored)});
-    QCOMPARE(FileBytes(dir_ / "LeiBie.DAT").size(), refdata::kCategoryRecordSize);
+    QCOMPARE(userdata::ReadUserCategories(dir_), std::vector<std::string>{Gbk(stored)});
+    QCOMPARE(FileBytes(dir_ / "LeiBie.DAT").size(), userdata::kCategoryRecordSize);
   }
 
   void aBuiltInCategoryCannotBeDeleted() {
@@ -279,7 +280,7 @@ class OptionsSetupTest : public QObject {
   }
 
   void deletingEveryUserCategoryLeavesAnEmptyFile() {
-    refdata::WriteCategories(dir_, {Gbk(QStringLiteral("求财")), Gbk(QStringLiteral("出行"))});
+    userdata::WriteCategories(dir_, {Gbk(QStringLiteral("求财")), Gbk(QStringLiteral("出行"))});
     Open();
     auto* lb = Control<QListWidget>("LB");
     QCOMPARE(lb->count(), 12);
@@ -516,7 +517,7 @@ class OptionsSetupTest : public QObject {
     QCOMPARE(fs::file_size(dir_ / "DAT" / "M0000001.DAT"), uintmax_t{0});
     // Notes are written at once: a cancel keeps them.
     Click("CancelBtn");
-    QCOMPARE(refdata::ReadNoteNames(dir_), std::vector<std::string>{name});
+    QCOMPARE(userdata::ReadNoteNames(dir_), std::vector<std::string>{name});
   }
 
   void deletingANoteAsksAndItsNumberIsReused() {
@@ -530,7 +531,7 @@ class OptionsSetupTest : public QObject {
         .Then(ModalScript::Answer(QString()));            // empty
     for (int i = 0; i < 5; ++i) Click("AddMenuBtn");
     QCOMPARE(Rows("MLB"), QStringList({"甲", "乙", "丙"}));
-    kelvari::ReplaceFileAtomically(refdata::NoteFilePath(dir_, 2),
+    kelvari::ReplaceFileAtomically(userdata::NoteFilePath(dir_, 2),
                                    Gbk(QStringLiteral("乙的笔记\r\n")));
 
     auto* mlb = Control<QListWidget>("MLB");
@@ -542,23 +543,23 @@ class OptionsSetupTest : public QObject {
     QCOMPARE(question.text, QStringLiteral("真的删除该菜单吗？"));
     QVERIFY(question.cancel_is_default);
     QCOMPARE(Rows("MLB"), QStringList({"甲", "乙", "丙"}));
-    QVERIFY(fs::exists(refdata::NoteFilePath(dir_, 2)));
+    QVERIFY(fs::exists(userdata::NoteFilePath(dir_, 2)));
 
     script.Then(ModalScript::Press(QMessageBox::Ok));
     Click("DeleteMenuBtn");
     QCOMPARE(Rows("MLB"), QStringList({"甲", "丙"}));
-    QVERIFY(!fs::exists(refdata::NoteFilePath(dir_, 2)));
-    QCOMPARE(FileBytes(dir_ / "DimMenu.CFG").size(), 2 * refdata::kNoteRecordSize);
+    QVERIFY(!fs::exists(userdata::NoteFilePath(dir_, 2)));
+    QCOMPARE(FileBytes(dir_ / "DimMenu.CFG").size(), 2 * userdata::kNoteRecordSize);
 
     script.Then(ModalScript::Answer(QStringLiteral("丁")));
     Click("AddMenuBtn");
     QVERIFY(script.done());
     QCOMPARE(Rows("MLB"), QStringList({"甲", "丙", "丁"}));
     std::vector<int> numbers;
-    for (const refdata::NoteMenuItem& item : refdata::ReadNoteMenu(dir_))
+    for (const userdata::NoteMenuItem& item : userdata::ReadNoteMenu(dir_))
       numbers.push_back(item.number);
     QCOMPARE(numbers, std::vector<int>({1, 3, 2}));
-    QCOMPARE(fs::file_size(refdata::NoteFilePath(dir_, 2)), uintmax_t{0});
+    QCOMPARE(fs::file_size(userdata::NoteFilePath(dir_, 2)), uintmax_t{0});
 
     // With nothing chosen, "删除" asks nothing.
     mlb->setCurrentRow(-1);
@@ -568,8 +569,8 @@ class OptionsSetupTest : public QObject {
   }
 
   void theNoteListIsReadAtOpening() {
-    refdata::AddNote(dir_, Gbk(QStringLiteral("一")));
-    refdata::AddNote(dir_, Gbk(QStringLiteral("二")));
+    userdata::AddNote(dir_, Gbk(QStringLiteral("一")));
+    userdata::AddNote(dir_, Gbk(QStringLiteral("二")));
     Open();
     QCOMPARE(Rows("MLB"), QStringList({"一", "二"}));
   }
@@ -591,20 +592,20 @@ class OptionsSetupTest : public QObject {
     QCOMPARE(script.seen()[2].text, QStringLiteral("密码设置成功"));
     QCOMPARE(script.seen()[2].icon, QMessageBox::Information);
 
-    const std::string stored = refdata::ReadStoredPassword(refdata::SystemProfile());
-    QVERIFY(refdata::PasswordMatches(stored, "abc12"));
+    const std::string stored = userdata::ReadStoredPassword(userdata::SystemProfile());
+    QVERIFY(userdata::PasswordMatches(stored, "abc12"));
     // Only the digest is kept.
     QVERIFY(FileBytes(config_ / "WIN.INI").find("abc12") == std::string::npos);
     QVERIFY(stored.starts_with("$argon2id$"));
     // The password takes effect without a Confirm.
     Click("CancelBtn");
-    QVERIFY(
-        refdata::PasswordMatches(refdata::ReadStoredPassword(refdata::SystemProfile()), "abc12"));
+    QVERIFY(userdata::PasswordMatches(userdata::ReadStoredPassword(userdata::SystemProfile()),
+                                      "abc12"));
   }
 
   void aPasswordIsChangedAfterTheOldOneIsChecked() {
-    refdata::IniProfile win_ini = refdata::SystemProfile();
-    QVERIFY(refdata::SetPassword(win_ini, "old"));
+    userdata::IniProfile win_ini = userdata::SystemProfile();
+    QVERIFY(userdata::SetPassword(win_ini, "old"));
     Open();
     ModalScript script;
     script.Then(ModalScript::TypePassword(QStringLiteral("old")))
@@ -616,9 +617,9 @@ class OptionsSetupTest : public QObject {
     QCOMPARE(script.titles(),
              QStringList({" 请输入原来的密码", " 请输入密码 ", " 请再输入一次 ", "消息框"}));
     QVERIFY(!script.seen()[0].hint_shown);
-    const std::string stored = refdata::ReadStoredPassword(win_ini);
-    QVERIFY(refdata::PasswordMatches(stored, Gbk(QStringLiteral("新密码"))));
-    QVERIFY(!refdata::PasswordMatches(stored, "old"));
+    const std::string stored = userdata::ReadStoredPassword(win_ini);
+    QVERIFY(userdata::PasswordMatches(stored, Gbk(QStringLiteral("新密码"))));
+    QVERIFY(!userdata::PasswordMatches(stored, "old"));
   }
 
   // Every way the procedure stops early leaves the stored value as it was.
@@ -649,8 +650,8 @@ class OptionsSetupTest : public QObject {
     QFETCH(QStringList, answers);
     QFETCH(QStringList, titles);
     QFETCH(QString, message);
-    refdata::IniProfile win_ini = refdata::SystemProfile();
-    QVERIFY(refdata::SetPassword(win_ini, "old"));
+    userdata::IniProfile win_ini = userdata::SystemProfile();
+    QVERIFY(userdata::SetPassword(win_ini, "old"));
     const std::string before = FileBytes(config_ / "WIN.INI");
     Open();
     ModalScript script;
@@ -667,8 +668,8 @@ class OptionsSetupTest : public QObject {
   }
 
   void anEmptyPasswordTypedTwiceRemovesIt() {
-    refdata::IniProfile win_ini = refdata::SystemProfile();
-    QVERIFY(refdata::SetPassword(win_ini, "old"));
+    userdata::IniProfile win_ini = userdata::SystemProfile();
+    QVERIFY(userdata::SetPassword(win_ini, "old"));
     Open();
     {
       ModalScript script;
@@ -680,7 +681,7 @@ class OptionsSetupTest : public QObject {
       QVERIFY(script.done());
       QCOMPARE(script.seen().last().text, QStringLiteral("密码设置成功"));
     }
-    QVERIFY(!refdata::IsPasswordSet(win_ini));
+    QVERIFY(!userdata::IsPasswordSet(win_ini));
     // With none set, the next change asks for no old password.
     ModalScript again;
     again.Then(ModalScript::Cancel());
@@ -691,9 +692,9 @@ class OptionsSetupTest : public QObject {
   // ---- pictures of every page, for a look ----
 
   void pagesForALook() {
-    refdata::WriteCategories(dir_, {Gbk(QStringLiteral("求财")), Gbk(QStringLiteral("出行"))});
-    refdata::AddNote(dir_, Gbk(QStringLiteral("六爻断法")));
-    refdata::AddNote(dir_, Gbk(QStringLiteral("奇门笔记")));
+    userdata::WriteCategories(dir_, {Gbk(QStringLiteral("求财")), Gbk(QStringLiteral("出行"))});
+    userdata::AddNote(dir_, Gbk(QStringLiteral("六爻断法")));
+    userdata::AddNote(dir_, Gbk(QStringLiteral("奇门笔记")));
     Open();
     Control<QLineEdit>("NameEdt")->setText(QStringLiteral("张三"));
     const char* names[] = {"personal", "system",   "pairs",   "stems",

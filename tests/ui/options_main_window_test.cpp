@@ -15,10 +15,10 @@
 #include "mainwin/main_window.h"
 #include "options_testutil.h"
 #include "qimen/ui/qimen_panel.h"
-#include "refdata/categories.h"
-#include "refdata/settings.h"
-#include "refdata/ui/options_dialog.h"
 #include "store/case_store.h"
+#include "userdata/categories.h"
+#include "userdata/settings.h"
+#include "userdata/ui/options_dialog.h"
 
 namespace fs = std::filesystem;
 using kelvari::encoding::Gbk;
@@ -79,7 +79,7 @@ class OptionsMainWindowTest : public QObject {
   // What the main window's options command does with a confirmed dialog.
   static void ApplyConfirmed(MainWindow& window, const OptionsDialog& dialog) {
     window.setDisplaySettings(dialog.displaySettings());
-    const kelvari::refdata::DisplaySettings& d = window.displaySettings();
+    const kelvari::userdata::DisplaySettings& d = window.displaySettings();
     window.chartPanel()->SetOptions({d.gu_shi, d.qimen_jx, d.luo_gong});
     // Showing the selection again (the shown leaf forgotten).
     QModelIndex item = window.tree()->currentIndex();
@@ -121,7 +121,7 @@ class OptionsMainWindowTest : public QObject {
     QVERIFY(window->chartPanel()->qimenShown());
     QVERIFY(!window->chartPanel()->qimenPanel()->box(1)->trigramShown());
     // The editor's category list reads what the confirm stored.
-    QCOMPARE(kelvari::refdata::AllCategories(dir_).back(), Gbk("求财"));
+    QCOMPARE(kelvari::userdata::AllCategories(dir_).back(), Gbk("求财"));
 
     // The next start reads the stored options.
     window.reset();
@@ -147,7 +147,7 @@ class OptionsMainWindowTest : public QObject {
     }
     window.reset();
     window = Start();
-    QVERIFY(window->displaySettings() == kelvari::refdata::DisplaySettings{});
+    QVERIFY(window->displaySettings() == kelvari::userdata::DisplaySettings{});
     window->tree()->setCurrentIndex(SixLineLeaf(*window));
     QVERIFY(window->chartPanel()->traditionalShown());
   }

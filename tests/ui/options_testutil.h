@@ -25,7 +25,7 @@
 
 #include "base/file_util.h"
 #include "base/ui/qt_text.h"
-#include "refdata/ui/password_prompt.h"
+#include "userdata/ui/password_prompt.h"
 
 namespace options_test {
 

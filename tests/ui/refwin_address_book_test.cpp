@@ -9,13 +9,13 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include "refdata/address_book.h"
-#include "refdata/ui/address_book_window.h"
-#include "refdata/ui/address_entry_dialog.h"
-#include "refdata/ui/address_fields.h"
 #include "refwin_testutil.h"
+#include "userdata/address_book.h"
+#include "userdata/ui/address_book_window.h"
+#include "userdata/ui/address_entry_dialog.h"
+#include "userdata/ui/address_fields.h"
 
-using kelvari::refdata::AddressEntry;
+using kelvari::userdata::AddressEntry;
 using refwin_test::BoxAnswerer;
 using refwin_test::Gbk;
 using refwin_test::GbkFile;
@@ -63,7 +63,7 @@ class RefwinAddressBookTest : public QObject {
   std::filesystem::path dir() const { return home_->dir(); }
   std::filesystem::path file() const { return dir() / "User.DAT"; }
   void Store(std::initializer_list<AddressEntry> entries) {
-    for (const AddressEntry& e : entries) QVERIFY(kelvari::refdata::AddAddressEntry(dir(), e));
+    for (const AddressEntry& e : entries) QVERIFY(kelvari::userdata::AddAddressEntry(dir(), e));
   }
 
  private slots:
@@ -255,10 +255,10 @@ class RefwinAddressBookTest : public QObject {
     book.ModifyEntry();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("用户自己的剪贴板"));
     AddressEntry changed = Entry("张三", "张大", {"甲", "", "乙"});
-    QCOMPARE(kelvari::refdata::ReadAddressEntry(dir(), 0), std::optional<AddressEntry>(changed));
-    QCOMPARE(kelvari::refdata::ReadAddressEntry(dir(), 1),
+    QCOMPARE(kelvari::userdata::ReadAddressEntry(dir(), 0), std::optional<AddressEntry>(changed));
+    QCOMPARE(kelvari::userdata::ReadAddressEntry(dir(), 1),
              std::optional<AddressEntry>(Entry("李四", "李某", {"丙"})));
-    QCOMPARE(kelvari::refdata::ReadAddressEntry(dir(), 2),
+    QCOMPARE(kelvari::userdata::ReadAddressEntry(dir(), 2),
              std::optional<AddressEntry>(Entry("王五", "王某")));
     QCOMPARE(ListIds(book).size(), 3);
   }
@@ -312,7 +312,7 @@ class RefwinAddressBookTest : public QObject {
       book.list()->setCurrentRow(0);
       book.DeleteEntry();
     }
-    QCOMPARE(kelvari::refdata::ReadAddressEntry(dir(), 0),
+    QCOMPARE(kelvari::userdata::ReadAddressEntry(dir(), 0),
              std::optional<AddressEntry>(Entry("李四", "李某", {"乙"})));
   }
 

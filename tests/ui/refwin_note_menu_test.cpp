@@ -7,9 +7,9 @@
 #include <QPointer>
 #include <QtTest>
 
-#include "refdata/note_menu.h"
-#include "refdata/ui/note_menus.h"
 #include "refwin_testutil.h"
+#include "userdata/note_menu.h"
+#include "userdata/ui/note_menus.h"
 #include "widgets/information_box.h"
 
 using refwin_test::Gbk;
@@ -61,7 +61,7 @@ class RefwinNoteMenuTest : public QObject {
   std::unique_ptr<refwin_test::TempHome> home_;
   std::filesystem::path dir() const { return home_->dir(); }
   void AddNotes(std::initializer_list<const char*> names) {
-    for (const char* n : names) QVERIFY(kelvari::refdata::AddNote(dir(), Gbk(n)));
+    for (const char* n : names) QVERIFY(kelvari::userdata::AddNote(dir(), Gbk(n)));
   }
 
  private slots:
@@ -76,25 +76,25 @@ class RefwinNoteMenuTest : public QObject {
   void menuFollowsDimMenuCfg() {
     QMenu menu;
     menu.addAction(QStringLiteral("其他命令"));
-    kelvari::refdata::FillNoteMenu(&menu, dir(), nullptr);
+    kelvari::userdata::FillNoteMenu(&menu, dir(), nullptr);
     QCOMPARE(NoteCaptions(menu),
              QStringList{QStringLiteral("其他命令")});  // no DimMenu.CFG: no items
 
     const QString long_name =
         QStringLiteral("一二三四五六七八九十甲乙丙丁戊己庚辛壬癸");  // 40 bytes
     AddNotes({"日记", "   笔记", "A&B"});
-    QVERIFY(kelvari::refdata::AddNote(dir(), Gbk(long_name)));
-    kelvari::refdata::FillNoteMenu(&menu, dir(), nullptr);
-    QCOMPARE(kelvari::refdata::NoteItemCount(&menu), 4);
+    QVERIFY(kelvari::userdata::AddNote(dir(), Gbk(long_name)));
+    kelvari::userdata::FillNoteMenu(&menu, dir(), nullptr);
+    QCOMPARE(kelvari::userdata::NoteItemCount(&menu), 4);
     QCOMPARE(NoteCaptions(menu),
              (QStringList{QStringLiteral("其他命令"), QStringLiteral("日记"),
                           QStringLiteral("笔记"), QStringLiteral("A&&B"), long_name.left(16)}));
 
     // After a delete and an add (as the options dialog does) the rebuilt menu
     // shows the file as it is now, with no item twice.
-    QVERIFY(kelvari::refdata::DeleteNote(dir(), Gbk("日记")));
+    QVERIFY(kelvari::userdata::DeleteNote(dir(), Gbk("日记")));
     AddNotes({"新的"});
-    kelvari::refdata::FillNoteMenu(&menu, dir(), nullptr);
+    kelvari::userdata::FillNoteMenu(&menu, dir(), nullptr);
     QCOMPARE(NoteCaptions(menu),
              (QStringList{QStringLiteral("其他命令"), QStringLiteral("笔记"),
                           QStringLiteral("A&&B"), long_name.left(16), QStringLiteral("新的")}));
@@ -105,10 +105,10 @@ class RefwinNoteMenuTest : public QObject {
   // makes the text read-only again.
   void clickOpensTheNoteAndSaveWritesIt() {
     AddNotes({"日记", "A&B"});
-    kelvari::refdata::SaveNoteText(dir(), 2, {Gbk("第一行"), "", Gbk("第三行")});
+    kelvari::userdata::SaveNoteText(dir(), 2, {Gbk("第一行"), "", Gbk("第三行")});
     QWidget host;
     QMenu menu;
-    kelvari::refdata::FillNoteMenu(&menu, dir(), &host);
+    kelvari::userdata::FillNoteMenu(&menu, dir(), &host);
     NoteWindow* w = OpenBy(Item(menu, QStringLiteral("A&&B")));
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QStringLiteral("A&B"));
@@ -123,15 +123,16 @@ class RefwinNoteMenuTest : public QObject {
     Memo(w)->setPlainText(QStringLiteral("改过的\n第二行"));
     Command(w, QStringLiteral("存盘"))->trigger();
     QVERIFY(Memo(w)->isReadOnly());
-    QCOMPARE(ReadBytes(kelvari::refdata::NoteFilePath(dir(), 2)), Gbk("改过的\r\n第二行\r\n"));
-    QCOMPARE(ReadBytes(kelvari::refdata::NoteFilePath(dir(), 1)), std::string());  // the other note
+    QCOMPARE(ReadBytes(kelvari::userdata::NoteFilePath(dir(), 2)), Gbk("改过的\r\n第二行\r\n"));
+    QCOMPARE(ReadBytes(kelvari::userdata::NoteFilePath(dir(), 1)),
+             std::string());  // the other note
   }
 
   // The same note twice: two windows; the one saved last decides the file.
   void sameNoteTwiceOpensTwoWindows() {
     AddNotes({"日记"});
     QMenu menu;
-    kelvari::refdata::FillNoteMenu(&menu, dir(), nullptr);
+    kelvari::userdata::FillNoteMenu(&menu, dir(), nullptr);
     QAction* item = Item(menu, QStringLiteral("日记"));
     NoteWindow* first = OpenBy(item);
     NoteWindow* second = OpenBy(item);
@@ -142,7 +143,7 @@ class RefwinNoteMenuTest : public QObject {
       Memo(w)->setPlainText(QString::fromUtf8(text));
       Command(w, QStringLiteral("存盘"))->trigger();
     }
-    QCOMPARE(ReadBytes(kelvari::refdata::NoteFilePath(dir(), 1)), Gbk("第一个窗口\r\n"));
+    QCOMPARE(ReadBytes(kelvari::userdata::NoteFilePath(dir(), 1)), Gbk("第一个窗口\r\n"));
     // Closing a note window destroys it.
     QPointer<NoteWindow> gone(first);
     first->close();
@@ -152,24 +153,24 @@ class RefwinNoteMenuTest : public QObject {
   // A note whose file was removed opens empty; saving creates the file.
   void missingNoteFileOpensEmpty() {
     AddNotes({"日记"});
-    std::filesystem::remove(kelvari::refdata::NoteFilePath(dir(), 1));
+    std::filesystem::remove(kelvari::userdata::NoteFilePath(dir(), 1));
     QMenu menu;
-    kelvari::refdata::FillNoteMenu(&menu, dir(), nullptr);
+    kelvari::userdata::FillNoteMenu(&menu, dir(), nullptr);
     NoteWindow* w = OpenBy(Item(menu, QStringLiteral("日记")));
     QVERIFY(w);
     QCOMPARE(w->text(), QString());
     Command(w, QStringLiteral("编辑"))->trigger();
     Memo(w)->setPlainText(QStringLiteral("新建"));
     Command(w, QStringLiteral("存盘"))->trigger();
-    QCOMPARE(ReadBytes(kelvari::refdata::NoteFilePath(dir(), 1)), Gbk("新建\r\n"));
+    QCOMPARE(ReadBytes(kelvari::userdata::NoteFilePath(dir(), 1)), Gbk("新建\r\n"));
   }
 
   // "复制" puts the selection on the clipboard, "粘贴" inserts it.
   void copyAndPaste() {
     AddNotes({"甲", "乙"});
-    kelvari::refdata::SaveNoteText(dir(), 1, {Gbk("要复制的")});
+    kelvari::userdata::SaveNoteText(dir(), 1, {Gbk("要复制的")});
     QMenu menu;
-    kelvari::refdata::FillNoteMenu(&menu, dir(), nullptr);
+    kelvari::userdata::FillNoteMenu(&menu, dir(), nullptr);
     NoteWindow* from = OpenBy(Item(menu, QStringLiteral("甲")));
     NoteWindow* to = OpenBy(Item(menu, QStringLiteral("乙")));
     QVERIFY(from && to);

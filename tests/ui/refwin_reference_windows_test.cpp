@@ -271,7 +271,7 @@ class RefwinReferenceWindowsTest : public QObject {
     auto* panel = new kelvari::mainwin::ChartPanel(dir(), &window);
     layout->addWidget(panel);
     panel->SetKind(false);
-    panel->SetOptions(kelvari::refdata::DisplaySettings{});
+    panel->SetOptions(kelvari::userdata::DisplaySettings{});
     window.show();
     connect(panel, &kelvari::mainwin::ChartPanel::palaceButtonClicked, &g,
             &PalaceNotesWindow::ShowFor);

@@ -15,7 +15,7 @@
 #include "base/file_util.h"
 #include "mainwin/case_tree.h"
 #include "mainwin/main_window.h"
-#include "refdata/ini_profile.h"
+#include "userdata/ini_profile.h"
 #include "viewer/ui/text_viewer.h"
 #include "widgets/information_box.h"
 
@@ -98,7 +98,7 @@ class SavedSettingsTest : public QObject {
     QApplication::processEvents();
     window->close();
     window.reset();
-    const kelvari::refdata::IniDocument doc = kelvari::refdata::IniProfile(LayoutFile()).Load();
+    const kelvari::userdata::IniDocument doc = kelvari::userdata::IniProfile(LayoutFile()).Load();
     QCOMPARE(doc.Get("TForm1", "Tv.Width").value_or(""), std::string("260"));
     QCOMPARE(doc.Get("TForm1", "BigTxt.Color").value_or(""), std::string("#fff8e0"));
     QDialog probe;

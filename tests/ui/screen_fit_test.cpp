@@ -17,9 +17,9 @@
 #include "mainwin/header_bar.h"
 #include "mainwin/main_window.h"
 #include "qimen/ui/qimen_panel.h"
-#include "refdata/ini_profile.h"
 #include "sixline/ui/sixline_panels.h"
 #include "store/case_store.h"
+#include "userdata/ini_profile.h"
 
 namespace fs = std::filesystem;
 using kelvari::encoding::Gbk;
@@ -216,7 +216,7 @@ class ScreenFitTest : public QObject {
     QApplication::processEvents();
     QCOMPARE(TreeWidth(), readable);
     window_->close();
-    const kelvari::refdata::IniDocument doc = kelvari::refdata::IniProfile(LayoutFile()).Load();
+    const kelvari::userdata::IniDocument doc = kelvari::userdata::IniProfile(LayoutFile()).Load();
     QCOMPARE(doc.Get("TForm1", "Tv.Width").value_or(""), std::to_string(readable));
   }
 
@@ -239,7 +239,7 @@ class ScreenFitTest : public QObject {
     window_->resize(520, 600);
     QApplication::processEvents();
     window_->close();
-    const kelvari::refdata::IniDocument doc = kelvari::refdata::IniProfile(LayoutFile()).Load();
+    const kelvari::userdata::IniDocument doc = kelvari::userdata::IniProfile(LayoutFile()).Load();
     QCOMPARE(doc.Get("TForm1", "Tv.Width").value_or(""), std::string("300"));
   }
 

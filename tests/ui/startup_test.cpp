@@ -17,11 +17,11 @@
 #include "app/ui/password_gate.h"
 #include "base/encoding.h"
 #include "base/instance_link.h"
-#include "refdata/password.h"
-#include "refdata/settings.h"
-#include "refdata/ui/password_prompt.h"
 #include "store/case_store.h"
 #include "store/exchange.h"
+#include "userdata/password.h"
+#include "userdata/settings.h"
+#include "userdata/ui/password_prompt.h"
 
 namespace fs = std::filesystem;
 
@@ -202,8 +202,8 @@ class StartupTest : public QObject {
   void noPasswordMeansNoDialog() { QVERIFY(kelvari::app::PasswordGate()); }
 
   void passwordRightWrongAndCancelled() {
-    kelvari::refdata::IniProfile win = kelvari::refdata::SystemProfile();
-    QVERIFY(kelvari::refdata::SetPassword(win, "secret7"));
+    kelvari::userdata::IniProfile win = kelvari::userdata::SystemProfile();
+    QVERIFY(kelvari::userdata::SetPassword(win, "secret7"));
 
     OnNextModal<PasswordPrompt>([](PasswordPrompt* d) {
       QCOMPARE(d->windowTitle(), QStringLiteral(" 请输入密码 "));

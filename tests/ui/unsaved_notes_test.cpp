@@ -16,10 +16,10 @@
 #include "base/file_util.h"
 #include "base/ui/qt_text.h"
 #include "mainwin/main_window.h"
-#include "refdata/note_menu.h"
 #include "refdata/palace_notes.h"
-#include "refdata/ui/note_menus.h"
 #include "refdata/ui/palace_notes_window.h"
+#include "userdata/note_menu.h"
+#include "userdata/ui/note_menus.h"
 #include "widgets/information_box.h"
 
 namespace fs = std::filesystem;
@@ -86,9 +86,9 @@ class UnsavedNotesTest : public QObject {
   // the text, 不存盘 closes it and leaves the file, 存盘 stores and closes.
   // Text the program put there is not asked about.
   void aNoteWindowAsksBeforeItCloses() {
-    kelvari::refdata::SaveNoteText(dir_, 1, {Gbk("旧的")});
+    kelvari::userdata::SaveNoteText(dir_, 1, {Gbk("旧的")});
     QPointer<NoteWindow> note =
-        kelvari::refdata::OpenNoteWindow(dir_, QStringLiteral("日记"), 1, nullptr);
+        kelvari::userdata::OpenNoteWindow(dir_, QStringLiteral("日记"), 1, nullptr);
     QVERIFY(QTest::qWaitForWindowExposed(note.data()));
     QVERIFY(!note->hasUnsavedText());
     note->setEditable(true);
@@ -108,9 +108,9 @@ class UnsavedNotesTest : public QObject {
       QCOMPARE(answers.texts().size(), 1);
     }
     QTRY_VERIFY(note.isNull());
-    QCOMPARE(kelvari::refdata::ReadNoteText(dir_, 1), std::vector<std::string>{Gbk("旧的")});
+    QCOMPARE(kelvari::userdata::ReadNoteText(dir_, 1), std::vector<std::string>{Gbk("旧的")});
 
-    note = kelvari::refdata::OpenNoteWindow(dir_, QStringLiteral("日记"), 1, nullptr);
+    note = kelvari::userdata::OpenNoteWindow(dir_, QStringLiteral("日记"), 1, nullptr);
     note->setEditable(true);
     Type(Memo(note), QStringLiteral("n2"));
     {
@@ -119,7 +119,7 @@ class UnsavedNotesTest : public QObject {
       QCOMPARE(answers.texts().size(), 1);
     }
     QTRY_VERIFY(note.isNull());
-    QCOMPARE(kelvari::refdata::ReadNoteText(dir_, 1), std::vector<std::string>{Gbk("旧的n2")});
+    QCOMPARE(kelvari::userdata::ReadNoteText(dir_, 1), std::vector<std::string>{Gbk("旧的n2")});
 
     QPointer<InformationBox> box = InformationBox::ShowShared(dir_, nullptr);
     box->AppendLines({Gbk("卦例总数：2")});
@@ -183,7 +183,7 @@ class UnsavedNotesTest : public QObject {
   void endingTheProgramAsksTheNoteWindows() {
     MainWindow window(dir_);
     window.show();
-    NoteWindow* note = kelvari::refdata::OpenNoteWindow(dir_, QStringLiteral("日记"), 1, &window);
+    NoteWindow* note = kelvari::userdata::OpenNoteWindow(dir_, QStringLiteral("日记"), 1, &window);
     note->setEditable(true);
     Type(Memo(note), QStringLiteral("u"));
     {

@@ -17,10 +17,10 @@
 #include "app/ui/password_gate.h"
 #include "base/encoding.h"
 #include "mainwin/main_window.h"
-#include "refdata/password.h"
-#include "refdata/settings.h"
-#include "refdata/ui/password_prompt.h"
 #include "store/case_store.h"
+#include "userdata/password.h"
+#include "userdata/settings.h"
+#include "userdata/ui/password_prompt.h"
 #include "viewer/ui/text_viewer.h"
 #include "widgets/information_box.h"
 
@@ -190,8 +190,8 @@ class WindowBehaviourTest : public QObject {
   // The password prompt: room for its whole title, "*" for each typed
   // character, and a wrong password's box titled like every other box.
   void thePasswordPrompt() {
-    kelvari::refdata::IniProfile win = kelvari::refdata::SystemProfile();
-    QVERIFY(kelvari::refdata::SetPassword(win, "secret7"));
+    kelvari::userdata::IniProfile win = kelvari::userdata::SystemProfile();
+    QVERIFY(kelvari::userdata::SetPassword(win, "secret7"));
     QString title_seen;
     bool masked = false;
     bool wide = false;
