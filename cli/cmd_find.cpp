@@ -230,8 +230,10 @@ const Registrar kFind(
      .details = "The stored cases that hold every word, as number and line; "
                 "DATE is YYYY, YYYY-MM or YYYY-MM-DD. Exit status 1 when no "
                 "case matches. --mark lists the six-line cases whose chart carries an "
-                "annotation (月破, 回头克, 暗动, 六冲 ...; on any line, or on the one "
-                "--line names), as number, hexagrams, lines and line. With --json: "
+                "annotation named as the JSON of liuyao writes it (a line, changed-line "
+                "or hidden-line mark, a strength, a day relation, a star or a chart "
+                "mark; on any line, or on the one --line names), as number, hexagrams, lines and "
+                "line. With --json: "
                 "one object per line found, one a line."},
     RunFind);
 
