@@ -232,9 +232,9 @@ const Registrar kFind(
                 "case matches. --mark lists the six-line cases whose chart carries an "
                 "annotation named as the JSON of liuyao writes it (a line, changed-line "
                 "or hidden-line mark, a strength, a day relation, a star or a chart "
-                "mark; on any line, or on the one --line names), as number, hexagrams, lines and "
-                "line. With --json: "
-                "one object per line found, one a line."},
+                "mark; on any line, or on the one --line names), as number, hexagrams, "
+                "lines and line. With --json: one object per line found, one a line.",
+     .status_one = "no case holds every word, or no chart carries the mark"},
     RunFind);
 
 }  // namespace
