@@ -1,10 +1,9 @@
 // Only the user reads the cases, and the store never writes through a link
 // planted under the name of a file it makes (its journal, the editor's
 // scratch file, the recovery file); the store files themselves may be links.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -38,8 +37,8 @@ TEST(PrivateFilesTest, TheStoreFilesAreTheUsersAlone) {
 }
 
 struct Planted {
-  const char* name;     // the link's name in the store's directory
-  bool dangling;        // pointing at no file (else at the victim)
+  const char* name;  // the link's name in the store's directory
+  bool dangling;     // pointing at no file (else at the victim)
   std::function<void(CaseStore&)> run;
   bool refused;  // the operation is refused (rather than done beside the link)
 };
