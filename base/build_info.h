@@ -11,8 +11,8 @@ const char* ReportAddress();
 // The installed data folder relative to the installed executables
 // (e.g. "../share/kelvari"), so that a prefix can be moved as a whole.
 const char* DataDirFromExecutable();
-// The shipped files in the source tree, for programs run from a build tree.
-const char* BuildTreeDataDir();
+// The licence the program is distributed under (named by the About box).
+inline constexpr const char* kProgramLicense = "GPL-3.0-or-later";
 // The data folder of the configured install prefix.
 const char* InstalledDataDir();
 

@@ -16,9 +16,19 @@ fs::path ShippedDataDirFor(const fs::path& exe_dir) {
     const fs::path beside = (exe_dir / DataDirFromExecutable()).lexically_normal();
     if (fs::is_directory(beside, ec)) return beside;
   }
-  for (const char* dir : {BuildTreeDataDir(), InstalledDataDir()}) {
-    if (fs::is_directory(dir, ec)) return dir;
+  // A build tree holds the folder where a program one folder below its top
+  // (build/app, build/cli) finds it; a program deeper down (a tool) finds it
+  // from the tree's top, which holds CMakeCache.txt.
+  fs::path up = exe_dir;
+  for (int depth = 0; depth < 3 && up.has_relative_path(); ++depth) {
+    up = up.parent_path();
+    if (fs::exists(up / "CMakeCache.txt", ec)) {
+      const fs::path in_tree = (up / "bin" / DataDirFromExecutable()).lexically_normal();
+      if (fs::is_directory(in_tree, ec)) return in_tree;
+      break;
+    }
   }
+  if (fs::is_directory(InstalledDataDir(), ec)) return InstalledDataDir();
   return fs::path();
 }
 

@@ -17,9 +17,10 @@ struct ShippedFile {
 
 // The data folder that holds the shipped files for a program whose
 // executable lies in `exe_dir`: the installed one beside the executable
-// (<prefix>/share/kelvari for <prefix>/bin), else the source tree's for a
-// program run from its build tree, else the configured prefix's. Empty when
-// none exists.
+// (<prefix>/share/kelvari for <prefix>/bin, and in a build tree its
+// share/kelvari, a link to the source tree's files), else the configured
+// prefix's. No path of the source tree is compiled in: an installed program
+// never reads a checkout's files. Empty when none exists.
 std::filesystem::path ShippedDataDirFor(const std::filesystem::path& exe_dir);
 // The same for the running program.
 std::filesystem::path ShippedDataDir();

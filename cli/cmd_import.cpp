@@ -187,7 +187,8 @@ const Registrar kImport({.name = "import",
                                     "case tree follows. Each file refused is named with its "
                                     "reason; a summary line ends the run, and the status is 1 "
                                     "when any file was refused.",
-                         .files = ArgFiles::kCaseFiles},
+                         .files = ArgFiles::kCaseFiles,
+                         .status_one = "a file was refused"},
                         RunImport);
 
 }  // namespace

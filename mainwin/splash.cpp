@@ -122,15 +122,17 @@ SplashWindow::SplashWindow(Mode mode, const Links& links, QWidget* parent,
   if (mode == Mode::kAbout) AddAboutFacts(program_dir);
 }
 
-// The strip below the picture names the version and the program directory
+// The strip below the picture names the version, the licence and the program
+// directory
 // (a long path is shortened in its middle; the whole line is the tooltip);
 // a fourth link over the picture leads to the page where problems are
 // reported.
 void SplashWindow::AddAboutFacts(const QString& program_dir) {
   QFont small = font();
   small.setPixelSize(12);
-  const QString text = QStringLiteral("版本 %1　数据目录 %2")
-                           .arg(QString::fromLatin1(kelvari::ProgramVersion()), program_dir);
+  const QString text = QStringLiteral("版本 %1　许可 %2　数据目录 %3")
+                           .arg(QString::fromLatin1(kelvari::ProgramVersion()),
+                                QString::fromLatin1(kelvari::kProgramLicense), program_dir);
   auto* facts = new QLabel(this);
   facts->setObjectName(QStringLiteral("AboutFacts"));
   facts->setFont(small);

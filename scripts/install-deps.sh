@@ -7,7 +7,7 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6ope
           libbenchmark-dev libsodium-dev fonts-noto-cjk poppler-utils qt6-translations-l10n)
 # Packaging and desktop integration: the Debian package (cpack with
 # dpkg-shlibdeps) and the checks of what it installs.
-packages+=(dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin)
+packages+=(dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin lintian)
 # The house-style check the test command runs first.
 packages+=(clang-format)
 if [ "${1:-}" = "--dev" ]; then

@@ -175,6 +175,16 @@ class CaseStore {
   DAray AppendCase(const DAray& record, const std::filesystem::path& text_file);
   DAray AppendCaseText(const DAray& record, std::string_view text);
 
+  // Appends many cases in one operation (a load, a merge): `count` cases
+  // whose texts hold `text_bytes` bytes together, each handed over in turn
+  // by `next` (record and text; the record's offset and length are set
+  // here). They go after the last case as one append does: an interruption
+  // at any point leaves the store as it was before the first of them.
+  // IoError, with nothing stored, when `next` hands over another number of
+  // cases or bytes than announced. `next` must not call the store.
+  using NextCase = std::function<bool(DAray& record, std::string& text)>;
+  void AppendCases(size_t count, uint64_t text_bytes, const NextCase& next);
+
   // Replace case: the first case stored at `old_offset` with `old_length`
   // gets `record` (every field) at the same offset and the new text; every
   // later text moves by the difference of the lengths and the records
@@ -285,6 +295,8 @@ class CaseStore {
   struct Text;
 
   std::unique_ptr<FileLock> Begin();
+  std::filesystem::path StateDir();
+  std::filesystem::path JournalPath() const { return jdir_ / std::string(kIntentFileName); }
   std::unique_ptr<FileLock> BeginRead();
   void TellDamageOnce();
   // The records in file order under the lock, with the resolved paths.
@@ -320,6 +332,8 @@ class CaseStore {
   std::unique_ptr<File> CreateJournal();
 
   std::filesystem::path dir_;
+  // The directory of the lock and the journal (StateDir), set by Begin.
+  std::filesystem::path jdir_ = dir_;
   Env& env_;
   std::optional<MovedBytes> moved_;
   bool damage_told_ = false;

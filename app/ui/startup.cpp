@@ -106,13 +106,15 @@ int RunStartup(KelvariApplication& app, const QByteArray& argument) {
     return 1;
   }
 
-  // The desktop learns that case files open here (only when it does not
-  // know yet, and not when the program was installed with its own entries;
-  // an existing registration is only mended, never moved).
+  // The desktop learns that case files open here, unless the program was
+  // installed with its own entries; a per-user registration that names
+  // another or a deleted program is replaced, and an installed program
+  // removes the one it supersedes.
   try {
     const std::filesystem::path exe = QCoreApplication::applicationFilePath().toStdString();
     if (app::RegisterFileAssociation(app::UserDataHome(), exe,
-                                     app::InstalledEntryPresent(exe.parent_path()))) {
+                                     app::InstalledEntryPresent(exe.parent_path()),
+                                     app::ProgramIsInstalled(exe.parent_path()))) {
       const QString data = QString::fromStdString(app::UserDataHome().string());
       QProcess::startDetached(QStringLiteral("update-mime-database"),
                               {data + QStringLiteral("/mime")});

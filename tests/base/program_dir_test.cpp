@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/build_info.h"
 #include "base/file_util.h"
 #include "base/shipped_files.h"
 
@@ -71,10 +72,20 @@ TEST_F(ProgramDirTest, ShippedFilesComeFromTheDataFolderBesideTheExecutables) {
   fs::create_directories(prefix / "bin");
   fs::create_directories(prefix / "share" / "kelvari");
   EXPECT_EQ(ShippedDataDirFor(prefix / "bin"), prefix / "share" / "kelvari");
-  // A build tree has no such folder beside it: the source tree's seed files.
+  // A build tree's folder links to the source tree's seed files; a program
+  // deeper in the tree finds it from the tree's top.
   const fs::path seed = fs::path(KELVARI_SOURCE_DIR) / "data" / "seed";
-  EXPECT_EQ(ShippedDataDirFor(dir_ / "build" / "app"), seed);
-  EXPECT_EQ(ShippedDataDir(), seed);
+  const fs::path tree_data = fs::path(KELVARI_BINARY_DIR) / "share" / "kelvari";
+  EXPECT_EQ(ShippedDataDir(), tree_data);
+  EXPECT_EQ(fs::canonical(tree_data), fs::canonical(seed));
+  EXPECT_EQ(ShippedDataDirFor(fs::path(KELVARI_BINARY_DIR) / "tools" / "screenshots"), tree_data);
+  // A program elsewhere never reads a source tree: a folder named like a
+  // build tree's, or a copied program, finds only the configured prefix's.
+  for (const fs::path& elsewhere : {dir_ / "build" / "app", dir_ / "usr" / "bin"}) {
+    fs::create_directories(elsewhere);
+    const fs::path found = ShippedDataDirFor(elsewhere);
+    EXPECT_TRUE(found.empty() || found == InstalledDataDir()) << elsewhere << ": " << found;
+  }
   auto shipped = ShippedFiles();
   ASSERT_FALSE(shipped.empty());
   for (const ShippedFile& f : shipped) {

@@ -136,6 +136,7 @@ class QtDialogsTest : public QObject {
     QVERIFY(facts);
     QVERIFY(facts->toolTip().contains(QString::fromLatin1(kelvari::ProgramVersion())));
     QVERIFY(facts->toolTip().contains(dir));
+    QVERIFY(facts->toolTip().contains(QStringLiteral("许可 GPL-3.0-or-later")));
     QVERIFY(facts->isVisible());
     auto* report = about.findChild<QLabel*>(QStringLiteral("AboutReport"));
     QVERIFY(report);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "refdata/refdata_testutil.h"
 #include "userdata/settings.h"
 
@@ -25,6 +27,17 @@ TEST(Password, DigestIsSaltedAndVerifies) {
   auto c = DigestPassword("密码");
   ASSERT_TRUE(c);
   EXPECT_TRUE(PasswordMatches(*c, "密码"));
+}
+
+// The digest names its own cost; guessing from a stolen settings file must
+// stay expensive: at least 64 MiB of memory and two passes a guess.
+TEST(Password, DigestIsCostlyToGuess) {
+  auto d = DigestPassword("secret8");
+  ASSERT_TRUE(d);
+  unsigned long memory_kib = 0, passes = 0;
+  ASSERT_EQ(std::sscanf(d->c_str(), "$argon2id$v=%*u$m=%lu,t=%lu,", &memory_kib, &passes), 2) << *d;
+  EXPECT_GE(memory_kib, 64ul * 1024);
+  EXPECT_GE(passes, 2ul);
 }
 
 TEST(Password, EmptyMeansNone) {
