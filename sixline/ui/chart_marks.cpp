@@ -66,9 +66,8 @@ std::vector<ChartMark> BaseLineMarks(const GuaChart& chart, const ChartAnnotatio
   if (l.branch == 0) return out;
   const LineAnnotation& la = a.line(line);
   const QString strength = Text(StrengthText(la.strength));
-  QString rule = QStringLiteral("旺衰：") + Text(l.branch_text + l.phase) +
-                 QStringLiteral("于") + BranchOf(a.day.month_branch) + QStringLiteral("月") +
-                 strength;
+  QString rule = QStringLiteral("旺衰：") + Text(l.branch_text + l.phase) + QStringLiteral("于") +
+                 BranchOf(a.day.month_branch) + QStringLiteral("月") + strength;
   if (la.day_relation != DayRelation::kNone) {
     rule += QStringLiteral("，") + Text(DayRelationText(la.day_relation));
   }
@@ -81,8 +80,9 @@ std::vector<ChartMark> BaseLineMarks(const GuaChart& chart, const ChartAnnotatio
     QColor ink;
   };
   const Shown shown[] = {
-      {kMarkVoid, "空", kVoid},      {kMarkMonthBreak, "破", kHarm}, {kMarkHiddenMove, "暗动", kDay},
-      {kMarkDayBreak, "日破", kHarm}, {kMarkOnDay, "临日", kDay},    {kMarkOnMonth, "临月", kDay},
+      {kMarkVoid, "空", kVoid},        {kMarkMonthBreak, "破", kHarm},
+      {kMarkHiddenMove, "暗动", kDay}, {kMarkDayBreak, "日破", kHarm},
+      {kMarkOnDay, "临日", kDay},      {kMarkOnMonth, "临月", kDay},
   };
   for (const Shown& s : shown) {
     if (!(la.marks & s.mark)) continue;
@@ -110,10 +110,9 @@ std::vector<ChartMark> ChangedLineMarks(const GuaChart& chart, const ChartAnnota
     if (names.empty()) continue;
     const QString caption = Text(names.front());
     QString rule = caption + QStringLiteral("：") + change;
-    if (m == kChangeVoid && settings.void_qualifier &&
-        la.changed_void_kind != VoidKind::kNotVoid) {
-      rule += QStringLiteral("（") + Text(VoidKindText(la.changed_void_kind)) +
-              QStringLiteral("）");
+    if (m == kChangeVoid && settings.void_qualifier && la.changed_void_kind != VoidKind::kNotVoid) {
+      rule +=
+          QStringLiteral("（") + Text(VoidKindText(la.changed_void_kind)) + QStringLiteral("）");
     }
     out.push_back({caption, rule, ChangeInk(m)});
   }
@@ -131,8 +130,10 @@ QStringList SummaryRows(const ChartAnnotations& a) {
     const QString changed = Join(ChartMarkTexts(a.changed_chart_marks), QStringLiteral("、"));
     if (!changed.isEmpty()) facts << QStringLiteral("变卦") + changed;
   }
-  if (a.inner != TrigramEcho::kNone) facts << QStringLiteral("内卦") + Text(TrigramEchoText(a.inner));
-  if (a.outer != TrigramEcho::kNone) facts << QStringLiteral("外卦") + Text(TrigramEchoText(a.outer));
+  if (a.inner != TrigramEcho::kNone)
+    facts << QStringLiteral("内卦") + Text(TrigramEchoText(a.inner));
+  if (a.outer != TrigramEcho::kNone)
+    facts << QStringLiteral("外卦") + Text(TrigramEchoText(a.outer));
   const QString body = Text(GuaShenText(a));
   if (!body.isEmpty()) facts << body;
   if (a.hu_row != 0) {

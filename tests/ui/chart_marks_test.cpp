@@ -3,6 +3,8 @@
 // lines, the summary, the rules a hover shows, the settings, the note for a
 // case whose lunar text has no day, and the switch that leaves the panel as
 // it is without them.
+#include "sixline/ui/chart_marks.h"
+
 #include <QHelpEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -14,7 +16,6 @@
 #include "chart_testutil.h"
 #include "mainwin/chart_panel.h"
 #include "sixline/annotations.h"
-#include "sixline/ui/chart_marks.h"
 #include "sixline/ui/sixline_panels.h"
 #include "widgets/chart_widgets.h"
 
@@ -159,8 +160,9 @@ void ChartMarksTest::marksBesideTheRightLines() {
   QCOMPARE(Marks(panel, true), changes);
   // Each row's marks stand level with that row's line and to its right.
   for (int row = 1; row <= 6; ++row) {
-    const QWidget* line = traditional ? panel->findChild<QLabel*>(QStringLiteral("Image%1").arg(row))
-                                      : panel->findChild<QLabel*>(QStringLiteral("XL%1").arg(row));
+    const QWidget* line = traditional
+                              ? panel->findChild<QLabel*>(QStringLiteral("Image%1").arg(row))
+                              : panel->findChild<QLabel*>(QStringLiteral("XL%1").arg(row));
     const MarkCell* cell = panel->lineMarks(row);
     QVERIFY(line && cell->isVisible());
     QVERIFY2(qAbs(cell->geometry().center().y() - line->geometry().center().y()) <= 2,
@@ -194,9 +196,12 @@ void ChartMarksTest::hoverShowsTheRule_data() {
   QTest::addColumn<bool>("change");
   QTest::addColumn<QString>("mark");
   QTest::addColumn<QString>("rule");
-  QTest::newRow("月破") << 1 << 4 << false << "破" << "月破：酉月冲卯";
-  QTest::newRow("strength") << 1 << 4 << false << "死" << "旺衰：卯木于酉月死，日生";
-  QTest::newRow("change") << 0 << 6 << true << "回头克" << "回头克：子水化丑土";
+  QTest::newRow("月破") << 1 << 4 << false << "破"
+                        << "月破：酉月冲卯";
+  QTest::newRow("strength") << 1 << 4 << false << "死"
+                            << "旺衰：卯木于酉月死，日生";
+  QTest::newRow("change") << 0 << 6 << true << "回头克"
+                          << "回头克：子水化丑土";
 }
 
 void ChartMarksTest::hoverShowsTheRule() {
