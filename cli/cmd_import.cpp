@@ -123,7 +123,7 @@ Outcome ImportOne(store::CaseStore& s, const fs::path& file) {
                  static_cast<unsigned long long>(moved->count), moved->file.c_str());
   }
   out.imported_here = true;
-  out.said = "imported as case " + std::to_string(s.Count()) + ": " +
+  out.said = "imported as case " + std::to_string(r.position + 1) + ": " +
              VisibleControls(encoding::GbkToUtf8(r.record.Decode().subject), false);
   return out;
 }

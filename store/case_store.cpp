@@ -468,6 +468,8 @@ std::unique_ptr<File> CaseStore::CreateJournal() {
 // ---- Reading
 
 std::optional<DAray> CaseStore::ReadRecordAt(const fs::path& index, size_t i) {
+  // A position beyond any file's size: its byte offset would wrap around.
+  if (i > std::numeric_limits<int64_t>::max() / kRecordSize) return std::nullopt;
   auto f = env_.OpenForRead(index);
   if (!f) return std::nullopt;
   char buf[kRecordSize];
@@ -635,6 +637,7 @@ DAray CaseStore::Append(const DAray& record, const Text& text) {
     Quietly([&] { RollBackAppend(in, p); });
     throw;
   }
+  last_appended_ = static_cast<size_t>(n);
   return stored;
 }
 

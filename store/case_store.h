@@ -174,6 +174,10 @@ class CaseStore {
   // the end of the content file) the text goes at the content file's end.
   DAray AppendCase(const DAray& record, const std::filesystem::path& text_file);
   DAray AppendCaseText(const DAray& record, std::string_view text);
+  // The 0-based position at which this object's last append stored its case
+  // (nothing before the first): the case's number to report, which a count
+  // taken afterwards is not while other programs append too.
+  std::optional<size_t> LastAppendedPosition() const { return last_appended_; }
 
   // Appends many cases in one operation (a load, a merge): `count` cases
   // whose texts hold `text_bytes` bytes together, each handed over in turn
@@ -336,6 +340,7 @@ class CaseStore {
   std::filesystem::path jdir_ = dir_;
   Env& env_;
   std::optional<MovedBytes> moved_;
+  std::optional<size_t> last_appended_;
   bool damage_told_ = false;
   // Names resolved by listing the directory (nothing: not there).
   std::map<std::string, std::optional<std::filesystem::path>> listed_;

@@ -73,11 +73,12 @@ class ParallelCliTest : public ::testing::Test {
 
   // Runs kelvari-cli with `args` (output thrown away, stdin from `input`
   // when given); its exit status.
-  int Cli(const std::vector<std::string>& args, const fs::path& input = {}) {
-    return CliOn(home_, args, input);
+  int Cli(const std::vector<std::string>& args, const fs::path& input = {},
+          const fs::path& output = {}) {
+    return CliOn(home_, args, input, output);
   }
-  int CliOn(const fs::path& home, const std::vector<std::string>& args,
-            const fs::path& input = {}) {
+  int CliOn(const fs::path& home, const std::vector<std::string>& args, const fs::path& input = {},
+            const fs::path& output = {}) {
     std::vector<std::string> env = {"KELVARI_HOME=" + home.string(),
                                     "XDG_RUNTIME_DIR=" + runtime_.string(),
                                     "XDG_CONFIG_HOME=" + (root_ / "config").string(),
@@ -93,7 +94,8 @@ class ParallelCliTest : public ::testing::Test {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, input.empty() ? "/dev/null" : input.c_str(),
                                      O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output.empty() ? "/dev/null" : output.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
@@ -206,6 +208,41 @@ TEST_F(ParallelCliTest, ImportsAndExportsAtOnceKeepEveryCaseWhole) {
   for (const auto& e : fs::directory_iterator(runtime_ / "kelvari"))
     left.push_back(e.path().filename());
   EXPECT_TRUE(left.empty()) << left.size() << " files left, the first: " << left.front();
+}
+
+// Imports at once: each reports the number its case really got.
+TEST_F(ParallelCliTest, EachImportReportsThePositionItsCaseGot) {
+  ASSERT_EQ(Cli({"calendar", "2026-12-22"}), 0);  // seeds the directory first
+  fs::create_directories(root_ / "in");
+  constexpr int kImporters = 8, kFilesEach = 6;
+  auto name_of = [](int w, int i) { return "w" + std::to_string(w) + "-" + std::to_string(i); };
+  for (int w = 0; w < kImporters; ++w) {
+    for (int i = 0; i < kFilesEach; ++i) {
+      WriteAll(root_ / "in" / (name_of(w, i) + ".TSD"),
+               std::string(MakeRecord("imported " + name_of(w, i)).view()) + "text\r\n");
+    }
+  }
+  const std::vector<std::string> failed = RunLanes(kImporters, kFilesEach, [&](int w, int i) {
+    const fs::path in = root_ / "in" / (name_of(w, i) + ".TSD");
+    const fs::path said = root_ / "in" / (name_of(w, i) + ".out");
+    return Cli({"import", in.string()}, {}, said) == 0 ? std::string() : name_of(w, i);
+  });
+  EXPECT_TRUE(failed.empty()) << failed.size() << " imports failed";
+  const std::vector<DAray> all = CaseStore(home_).LoadAll();
+  ASSERT_EQ(all.size(), static_cast<size_t>(kImporters * kFilesEach));
+  int wrong = 0;
+  for (int w = 0; w < kImporters; ++w) {
+    for (int i = 0; i < kFilesEach; ++i) {
+      const std::string said = ReadAll(root_ / "in" / (name_of(w, i) + ".out"));
+      const std::string subject = "imported " + name_of(w, i);
+      const size_t at = said.find("imported as case ");
+      ASSERT_NE(at, std::string::npos) << said;
+      const size_t n = std::stoul(said.substr(at + 17));
+      ASSERT_NE(said.find(": " + subject + "\n"), std::string::npos) << said;
+      if (n < 1 || n > all.size() || all[n - 1].Decode().subject != subject) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "of " << kImporters * kFilesEach << " imports named another position";
 }
 
 // Two program directories whose Vantel.IDX and Vantel.DAT are links to the
