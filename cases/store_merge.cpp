@@ -96,7 +96,8 @@ std::vector<OtherCase> ReadOther(const fs::path& dir, Env& env) {
       throw MergeRefused(dir.string() + ": its case files do not agree at case " +
                          std::to_string(i + 1) + " (damaged, or still being copied)");
     }
-    out.push_back({r, texts.substr(static_cast<size_t>(end), static_cast<size_t>(r.text_length()))});
+    out.push_back(
+        {r, texts.substr(static_cast<size_t>(end), static_cast<size_t>(r.text_length()))});
     end += r.text_length();
   }
   if (static_cast<uint64_t>(end) != dat_size) {

@@ -37,8 +37,8 @@ const Registrar kMerge(
      .details = "Add the cases of the store in OTHER_DIR that this store does not hold (a case is "
                 "the same when its record fields and its text are byte for byte equal). A case "
                 "of the same consultation (kind, time texts, asker) that differs was changed on "
-                "one side or both: both versions are kept, the other one with \"（另一版本）\" "
-                "after its subject. Prints how many were added, the same and both kept; "
+                "one side or both: both versions are kept, the other one with a mark after its "
+                "subject. Prints how many were added, the same and both kept; "
                 "--dry-run only counts. OTHER_DIR is only read."},
     RunMerge);
 
