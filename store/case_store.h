@@ -189,6 +189,14 @@ class CaseStore {
   using NextCase = std::function<bool(DAray& record, std::string& text)>;
   void AppendCases(size_t count, uint64_t text_bytes, const NextCase& next);
 
+  // Runs `fn` with the paths of the index and the content file (symbolic
+  // links followed) while the store's lock is held, after an interrupted
+  // operation was completed or undone: what `fn` reads of them is one state
+  // of the store (a backup), and what it renames into their place replaces
+  // them whole (a restore). `fn` must not call the store.
+  void WithFilesLocked(const std::function<void(const std::filesystem::path& index,
+                                                const std::filesystem::path& content)>& fn);
+
   // Replace case: the first case stored at `old_offset` with `old_length`
   // gets `record` (every field) at the same offset and the new text; every
   // later text moves by the difference of the lengths and the records

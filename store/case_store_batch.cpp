@@ -1,4 +1,4 @@
-// Appending many cases as one operation.
+// Appending many cases as one operation; the files under the lock.
 #include <limits>
 
 #include "base/io_error.h"
@@ -103,6 +103,14 @@ void CaseStore::AppendCases(size_t count, uint64_t text_bytes, const NextCase& n
     }
     throw;
   }
+}
+
+void CaseStore::WithFilesLocked(
+    const std::function<void(const fs::path& index, const fs::path& content)>& fn) {
+  auto lock = Begin();
+  const Paths p = ResolvePaths();
+  fn(p.index, p.content);
+  listed_.clear();
 }
 
 }  // namespace kelvari::store
