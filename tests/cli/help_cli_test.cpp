@@ -156,7 +156,7 @@ TEST_F(HelpCliTest, CompletionOffersTheValuesACommandTakes) {
       {"kelvari-cli password ''", "check clear set status "},
       {"kelvari-cli reftext g", "ganzhi gedim "},
       {"kelvari-cli render --width ''", ""},
-      {"kelvari-cli render --t", "--traditional "},
+      {"kelvari-cli render --t", "--tomb-school --traditional "},
   };
   for (const auto& c : kCases) EXPECT_EQ(Complete(c.typed), c.offered) << c.typed;
   // import offers case files and folders; export any file.
