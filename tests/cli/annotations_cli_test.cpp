@@ -146,6 +146,10 @@ TEST_F(AnnotationsCliTest, LiuyaoWithTheDayGiven) {
   const CliRun timed = Cli({"liuyao", "--time", "2026-12-22T10:00", "--json"});
   EXPECT_NE(timed.out.find(U("\"monthBranch\":\"子\",\"dayPillar\":\"庚午\"")), std::string::npos)
       << timed.out;
+  // The day follows the chosen day change: 23:30 belongs to the next day then.
+  const CliRun late = Cli({"liuyao", "--time", "2026-12-22T23:30", "--day-change", "23", "--json"});
+  EXPECT_NE(late.out.find(U("\"monthBranch\":\"子\",\"dayPillar\":\"辛未\"")), std::string::npos)
+      << late.out;
   // Refused: half a day, a day with a moment, a day stem that is not the pillar's,
   // a bad school, a school without a day.
   const std::vector<std::vector<std::string>> bad = {
