@@ -97,10 +97,13 @@ std::optional<EditedCase> FindCaseToEdit(store::CaseStore& store, const store::D
 SaveResult SaveCase(store::CaseStore& store, const EditorValues& values, std::string_view text,
                     const std::optional<EditedCase>& edited) {
   const store::DAray record(AssembleRecord(values));
+  // Temp.DAT keeps the text saved last, as it always has; but what is stored
+  // is the text in hand, not the file, which another program saving at the
+  // same moment may have written over in between.
   store.WriteScratch(text);
   SaveResult result;
   if (!edited) {
-    result.stored = store.AppendCase(record, store.ScratchPath());
+    result.stored = store.AppendCaseText(record, text);
     result.outcome = SaveOutcome::kAppended;
     return result;
   }
@@ -109,7 +112,7 @@ SaveResult SaveCase(store::CaseStore& store, const EditorValues& values, std::st
   // a case of the same length moved to the old offset by changes since, nor
   // an empty case sharing that offset.
   const std::optional<store::DAray> replaced =
-      store.ReplaceCase(edited->record, record, store.ScratchPath(), edited->index);
+      store.ReplaceCaseText(edited->record, record, text, edited->index);
   if (!replaced) {
     result.outcome = SaveOutcome::kGone;
     return result;

@@ -755,6 +755,14 @@ std::optional<DAray> CaseStore::ReplaceCase(const DAray& old_record, const DAray
   return Rewrite(SameRecord(old_record), at, &record, &t);
 }
 
+std::optional<DAray> CaseStore::ReplaceCaseText(const DAray& old_record, const DAray& record,
+                                                std::string_view text, std::optional<size_t> at) {
+  Text t;
+  t.bytes = text;
+  t.size = text.size();
+  return Rewrite(SameRecord(old_record), at, &record, &t);
+}
+
 bool CaseStore::DeleteCase(const DAray& record, std::optional<size_t> at) {
   return Rewrite(SameRecord(record), at, nullptr, nullptr).has_value();
 }
@@ -958,9 +966,21 @@ fs::path CaseStore::ScratchPath() { return Resolve(kScratchFileName); }
 // nothing is written through it.
 void CaseStore::WriteScratch(std::string_view text) {
   const fs::path path = ScratchPath();
-  env_.Remove(path);
-  auto f = env_.OpenNew(path, 0600);
-  if (!text.empty()) f->WriteAt(0, text);
+  // Another program saving at the same moment may make the file anew between
+  // the removal and the exclusive creation: then it is removed again. What
+  // is stored never comes from this file (the save stores the text in hand).
+  for (int attempt = 1;; ++attempt) {
+    env_.Remove(path);
+    std::unique_ptr<File> f;
+    try {
+      f = env_.OpenNew(path, 0600);
+    } catch (const IoError&) {
+      if (attempt < 5 && env_.KindOf(path) != FileKind::kMissing) continue;
+      throw;
+    }
+    if (!text.empty()) f->WriteAt(0, text);
+    return;
+  }
 }
 
 // A file of the store's own that is added to (the recovery file): opened when

@@ -212,6 +212,9 @@ class CaseStore {
   std::optional<DAray> ReplaceCase(const DAray& old_record, const DAray& record,
                                    const std::filesystem::path& text_file,
                                    std::optional<size_t> at = std::nullopt);
+  std::optional<DAray> ReplaceCaseText(const DAray& old_record, const DAray& record,
+                                       std::string_view text,
+                                       std::optional<size_t> at = std::nullopt);
 
   // Delete case: removes the first record equal to `record` in every byte,
   // and its text, and moves every later text down. False, with nothing

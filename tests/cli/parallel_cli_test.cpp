@@ -245,6 +245,38 @@ TEST_F(ParallelCliTest, EachImportReportsThePositionItsCaseGot) {
   EXPECT_EQ(wrong, 0) << "of " << kImporters * kFilesEach << " imports named another position";
 }
 
+// Cases added at once by several programs: each is stored with its own text
+// (the savers share the editor's scratch file, Temp.DAT, which one of them
+// may write over while another is about to store from it).
+TEST_F(ParallelCliTest, CasesAddedAtOnceKeepTheirOwnTexts) {
+  ASSERT_EQ(Cli({"calendar", "2026-12-22"}), 0);  // seeds the directory first
+  fs::create_directories(root_ / "in");
+  constexpr int kAdders = 8, kEach = 5;
+  auto name_of = [](int w, int i) { return "a" + std::to_string(w) + "-" + std::to_string(i); };
+  for (int w = 0; w < kAdders; ++w) {
+    for (int i = 0; i < kEach; ++i) {
+      WriteAll(root_ / "in" / (name_of(w, i) + ".txt"), "text of " + name_of(w, i) + "\n");
+    }
+  }
+  const std::vector<std::string> failed = RunLanes(kAdders, kEach, [&](int w, int i) {
+    const std::string name = name_of(w, i);
+    return Cli({"add", "--kind", "six", "--code", "11111114", "--subject", name, "--text-file",
+                (root_ / "in" / (name + ".txt")).string()}) == 0
+               ? std::string()
+               : name;
+  });
+  EXPECT_TRUE(failed.empty()) << failed.size() << " adds failed, the first: " << failed.front();
+  CaseStore s(home_);
+  const std::vector<DAray> all = s.LoadAll();
+  ASSERT_EQ(all.size(), static_cast<size_t>(kAdders * kEach));
+  int wrong = 0;
+  for (const DAray& r : all) {
+    const std::string subject = r.Decode().subject;
+    if (s.ReadText(r).rfind("text of " + subject, 0) != 0) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0) << "of " << all.size() << " cases hold another case's text";
+}
+
 // Two program directories whose Vantel.IDX and Vantel.DAT are links to the
 // same files (a store kept on a shared folder): imports from both at once
 // take one lock and keep every case whole, as imports from one directory do.
