@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "almanac/cycle.h"
 #include "almanac/pillars.h"
 
 namespace kelvari::almanac {
@@ -21,11 +22,7 @@ long DayNumber(const CivilDate& d) { return DaysFromCivil(d.year, d.month, d.day
 
 // Days back from a day to the nearest upper lead day (甲子, 己卯, 甲午, 己酉:
 // cycle indices 0, 15, 30, 45), the day itself included.
-int DaysSinceUpperLead(long day_number) {
-  const long base = DaysFromCivil(1994, 1, 1);  // cycle index 23
-  const long index = ((23 + day_number - base) % 60 + 60) % 60;
-  return static_cast<int>(index % kRunDays);
-}
+int DaysSinceUpperLead(long day_number) { return DayPillar(day_number).index() % kRunDays; }
 
 bool TakesIntercalation(const std::string& term) { return term == "芒种" || term == "大雪"; }
 

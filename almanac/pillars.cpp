@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "almanac/cycle.h"
 #include "almanac/gregorian.h"
 #include "almanac/lunar_calendar.h"
 #include "almanac/sexagenary.h"
@@ -11,8 +12,7 @@ namespace {
 
 int Mod(long x, int m) { return static_cast<int>(((x % m) + m) % m); }
 
-// Stem offsets of the hour and month rules, by stem number 1..10.
-int HourStemOffset(int stem) { return ((stem - 1) % 5) * 2; }
+// Stem offset of the month rule, by stem number 1..10.
 int MonthStemOffset(int stem) { return ((stem - 1) % 5) * 2 + 2; }
 
 // The 24 names in the cyclic order used for "previous" and "next"
@@ -72,8 +72,7 @@ int GoverningIndex(const YearTerms& terms, int month) {
 }  // namespace
 
 int DayCycleIndex(int year, int month, int day) {
-  long days = DaysFromCivil(year, month, day) - DaysFromCivil(1994, 1, 1);
-  return Mod(23 + days, 60);
+  return almanac::DayPillar(DaysFromCivil(year, month, day)).index();
 }
 
 std::string DayPillar(int year, int month, int day) {
@@ -81,8 +80,8 @@ std::string DayPillar(int year, int month, int day) {
 }
 
 std::string HourPillarOf(int day_stem, int h) {
-  int b = HourBranch(h);
-  return StemText(b + HourStemOffset(day_stem)) + BranchText(b);
+  // Any day of that stem gives the same hours.
+  return PillarName(almanac::HourPillar(Pillar(day_stem - 1), Branch(HourBranch(h))).index());
 }
 
 std::string HourPillar(std::string_view day_stem, int h) {

@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     try {
       std::fputs(kelvari::VersionText("kelvari").c_str(), stdout);
+      if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("kelvari: write error\n", stderr);
+        return 1;
+      }
       return 0;
     } catch (const kelvari::IoError& e) {
       std::fprintf(stderr, "kelvari: %s\n", kelvari::VisibleControls(e.what(), false).c_str());

@@ -1,9 +1,11 @@
 #include "base/file_util.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <random>
 
@@ -60,6 +62,37 @@ std::string UniqueFileName(std::string_view name) {
   out += part;
   out += name.substr(cut);
   return out;
+}
+
+std::optional<long> UniqueNameOwner(std::string_view entry, std::string_view name) {
+  const size_t dot = name.rfind('.');
+  const size_t cut = dot == std::string_view::npos || dot == 0 ? name.size() : dot;
+  const std::string_view stem = name.substr(0, cut), ext = name.substr(cut);
+  if (entry.size() <= stem.size() + ext.size() + 1 || !entry.starts_with(stem) ||
+      !entry.ends_with(ext) || entry[stem.size()] != '.') {
+    return std::nullopt;
+  }
+  // ".<pid>-<counter>-<8 hex digits>" between the stem and the extension.
+  std::string_view part = entry.substr(stem.size() + 1);
+  part.remove_suffix(ext.size());
+  const auto digits = [](std::string_view t, bool hex) {
+    return !t.empty() && std::ranges::all_of(t, [hex](char c) {
+      return (c >= '0' && c <= '9') || (hex && c >= 'a' && c <= 'f');
+    });
+  };
+  const size_t a = part.find('-');
+  const size_t b = a == std::string_view::npos ? a : part.find('-', a + 1);
+  if (b == std::string_view::npos || !digits(part.substr(0, a), false) || a > 9 ||
+      !digits(part.substr(a + 1, b - a - 1), false) || part.size() - b - 1 != 8 ||
+      !digits(part.substr(b + 1), true)) {
+    return std::nullopt;
+  }
+  return std::stol(std::string(part.substr(0, a)));
+}
+
+bool ProcessRuns(long pid) {
+  if (pid <= 0) return true;  // no process of its own: never taken for gone
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 
 void ReplaceFileThroughCopy(const fs::path& target, const fs::path& copy, std::string_view bytes,

@@ -44,6 +44,13 @@ bool NameExists(const std::filesystem::path& path, Env& env = PosixEnv());
 // the name only makes a clash unlikely, the exclusive creation makes it safe.
 std::string UniqueFileName(std::string_view name);
 
+// The process id in `entry` when UniqueFileName made it from `name`; nothing
+// for any other name.
+std::optional<long> UniqueNameOwner(std::string_view entry, std::string_view name);
+
+// Whether a process with this id runs (one of another user counts as running).
+bool ProcessRuns(long pid);
+
 }  // namespace kelvari
 
 #endif  // KELVARI_BASE_FILE_UTIL_H_

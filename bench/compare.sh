@@ -95,6 +95,19 @@ row "find, text only" "$find_home" "find 买房 --field text" "-F -f $(grep_file
 # The index has no line ends: the peers count there instead of printing.
 row "find, asker only" "$find_home" "find 王伟 --field asker" "-c -a -F -f $(grep_file 王伟) $idx" \
   "-c -a '(?-u)$(rg_bytes 王伟)' $idx"
+# The floor under a search of every case: both files mapped and read once
+# (the "new" column; bench/touch_store), on one thread and on eight.
+floor_row() {  # name threads
+  echo "$1" | grep -qE "$only" || return 0
+  rows+=("$1")
+  home[$1]=$find_home
+  cmd_old[$1]=""
+  cmd_new[$1]="$new/bench/touch_store $find_home $2"
+  cmd_grep[$1]=""
+  cmd_rg[$1]="rg -c '(?-u)\x00' $dat"
+}
+floor_row "floor: both files read once, 1 thread" 1
+floor_row "floor: both files read once, 8 threads" 8
 row "pattern search, whole range" "$plain_home" "search --patterns 悖格 --from 1915-06-01T00:00" "" ""
 row "import" "$import_home" "import $tsd" "" ""
 row "calendar" "$plain_home" "calendar 2026-12-22 10:00" "" ""

@@ -108,8 +108,11 @@ std::optional<int32_t> ParseDayBound(std::string_view text, DayBound bound) {
   while (count < 3) {
     size_t digits = 0;
     int v = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits)
-      v = v * 10 + (text[i] - '0');
+    // Digits past the part's width are counted, not added: a long run of
+    // them is refused below and must not overflow on the way.
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+      if (digits < widths[count]) v = v * 10 + (text[i] - '0');
+    }
     if (digits == 0 || digits > widths[count] || (count == 0 && digits != 4)) return std::nullopt;
     parts[count++] = v;
     if (i == text.size()) break;

@@ -107,16 +107,23 @@ WordPattern::WordPattern(std::string_view word)
       exact_ = false;
     }
   }
-  // The two rarest bytes, the first found winning a tie.
+  // The two rarest bytes, the first found winning a tie. Neighbouring
+  // characters often stand together (a common two-character term), so that
+  // their bytes are no independent filters: the second comes from at least
+  // two characters away where the word is that long.
   for (size_t i = 1; i < word_.size(); ++i) {
     if (FilterCost(low_[i], high_[i]) < FilterCost(low_[rare_], high_[rare_])) rare_ = i;
   }
+  auto far = [this](size_t i) { return (i > rare_ ? i - rare_ : rare_ - i) >= 4; };
+  bool any_far = false;
+  for (size_t i = 0; i < word_.size(); ++i) any_far = any_far || far(i);
   second_ = rare_;
   for (size_t i = 0; i < word_.size(); ++i) {
-    if (i == rare_) continue;
+    if (i == rare_ || (any_far && !far(i))) continue;
     if (second_ == rare_ ||
-        FilterCost(low_[i], high_[i]) < FilterCost(low_[second_], high_[second_]))
+        FilterCost(low_[i], high_[i]) < FilterCost(low_[second_], high_[second_])) {
       second_ = i;
+    }
   }
 }
 

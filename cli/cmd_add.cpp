@@ -32,11 +32,10 @@ int RunAdd(const Args& args) {
                                                   userdata::AllCategories(ProgramDir()));
   if (made.refusal) throw UsageError(encoding::GbkToUtf8(*made.refusal) + "; nothing was written");
   store::CaseStore s(ProgramDir());
-  const cases::SaveResult saved = cases::SaveCase(s, made.values, made.text, std::nullopt);
-  // Its position: the last one, unless another program appended meanwhile.
-  const size_t count = s.Count();
-  const auto found = s.FindRecord(saved.stored, count == 0 ? 0 : count - 1);
-  const size_t position = found ? found->index + 1 : count;
+  cases::SaveCase(s, made.values, made.text, std::nullopt);
+  // Its position as the store gave it: a count taken now would also count
+  // what other programs appended meanwhile.
+  const size_t position = s.LastAppendedPosition().value_or(0) + 1;
   if (auto moved = s.TakeMovedBytes()) {
     std::fprintf(stderr,
                  "kelvari-cli add: %llu bytes at the end of the case texts belonged to no case; "

@@ -103,7 +103,7 @@ int RunTerms(const Args& args) {
   const auto& pos = args.positional();
   if (pos.size() != 1) throw UsageError(args.Usage());
   auto year = ParseInt(pos[0]);
-  if (!year) throw UsageError("'" + pos[0] + "' is no year");
+  if (!year || *year < 1 || *year > 9999) throw UsageError("'" + pos[0] + "' is no year");
   auto table = LoadTermTable();
   if (!table)
     throw UsageError("the solar-term table JieQi2.DAT is missing from the program directory");

@@ -51,13 +51,15 @@ int RunDelete(const Args& args) {
   return 0;
 }
 
-const Registrar kDelete({.name = "delete",
-                         .operands = "N",
-                         .options = {{"--yes"}},
-                         .summary = "delete case N (asks on a terminal; --yes for scripts)",
-                         .details = "Delete case N and its text. On a terminal it asks first; "
-                                    "elsewhere it deletes only with --yes."},
-                        RunDelete);
+const Registrar kDelete(
+    {.name = "delete",
+     .operands = "N",
+     .options = {{"--yes"}},
+     .summary = "delete case N (asks on a terminal; --yes for scripts)",
+     .details = "Delete case N and its text. On a terminal it asks first; "
+                "elsewhere it deletes only with --yes.",
+     .status_one = "the deletion was not confirmed, or the case changed meanwhile"},
+    RunDelete);
 
 }  // namespace
 

@@ -50,7 +50,8 @@ const Registrar kEdit(
                 "moment gives new time texts (and a Qi Men case the moment's ju), a casting or "
                 "--moving a new chart, as the case editor does; the text changes only with "
                 "--text-file (- for standard input). Nothing is written when the case changed "
-                "meanwhile (status 1) or when the editor would refuse it (status 2)."},
+                "meanwhile (status 1) or when the editor would refuse it (status 2).",
+     .status_one = "the case changed meanwhile"},
     RunEdit);
 
 }  // namespace

@@ -136,7 +136,8 @@ const Registrar kFind({.name = "find",
                        .details = "The stored cases that hold every word, as number and line; "
                                   "DATE is YYYY, YYYY-MM or YYYY-MM-DD. Exit status 1 when no "
                                   "case matches. With --json: one object per line found, one a "
-                                  "line."},
+                                  "line.",
+                       .status_one = "no case holds every word"},
                       RunFind);
 
 }  // namespace

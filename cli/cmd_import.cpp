@@ -123,7 +123,7 @@ Outcome ImportOne(store::CaseStore& s, const fs::path& file) {
                  static_cast<unsigned long long>(moved->count), moved->file.c_str());
   }
   out.imported_here = true;
-  out.said = "imported as case " + std::to_string(s.Count()) + ": " +
+  out.said = "imported as case " + std::to_string(r.position + 1) + ": " +
              VisibleControls(encoding::GbkToUtf8(r.record.Decode().subject), false);
   return out;
 }
@@ -187,7 +187,8 @@ const Registrar kImport({.name = "import",
                                     "case tree follows. Each file refused is named with its "
                                     "reason; a summary line ends the run, and the status is 1 "
                                     "when any file was refused.",
-                         .files = ArgFiles::kCaseFiles},
+                         .files = ArgFiles::kCaseFiles,
+                         .status_one = "a file was refused"},
                         RunImport);
 
 }  // namespace

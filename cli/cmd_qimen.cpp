@@ -335,7 +335,8 @@ const Registrar kSearch({.name = "search",
                          .details = "The next (or, with --backward, the last) moment that shows "
                                     "every named pattern. Exit status 1 when there is none. With "
                                     "--json: one object, its found field false when there is "
-                                    "none."},
+                                    "none.",
+                         .status_one = "no moment shows every pattern"},
                         RunSearch);
 
 }  // namespace

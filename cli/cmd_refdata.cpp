@@ -120,7 +120,7 @@ struct termios saved_terminal;
 volatile sig_atomic_t echo_is_off = 0;
 
 void RestoreEcho() {
-  if (echo_is_off) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_terminal);
+  if (echo_is_off) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
   echo_is_off = 0;
 }
 
@@ -136,26 +136,21 @@ class HiddenInput {
  public:
   explicit HiddenInput(const char* gbk_prompt) {
     if (::isatty(STDIN_FILENO) == 0) return;
+    // Echo goes off before the prompt shows: what is typed once the prompt
+    // is there is neither shown nor thrown away with the pending input.
+    if (::tcgetattr(STDIN_FILENO, &saved_terminal) == 0) {
+      struct termios quiet = saved_terminal;
+      quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+      quiet.c_lflag |= ECHONL;
+      std::signal(SIGINT, RestoreEchoAndDie);
+      std::signal(SIGTERM, RestoreEchoAndDie);
+      std::signal(SIGHUP, RestoreEchoAndDie);
+      echo_is_off = 1;
+      if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) != 0) echo_is_off = 0;
+    }
     const std::string prompt = encoding::GbkToUtf8(gbk_prompt);
-    // The prompt comes once the echo is off: switching it off flushes what
-    // was typed so far, and a line typed as soon as the prompt shows must
-    // not be lost that way.
-    struct PromptAtEnd {
-      const std::string& text;
-      ~PromptAtEnd() {
-        std::fputs(text.c_str(), stderr);
-        std::fflush(stderr);
-      }
-    } prompt_at_end{prompt};
-    if (::tcgetattr(STDIN_FILENO, &saved_terminal) != 0) return;
-    struct termios quiet = saved_terminal;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    quiet.c_lflag |= ECHONL;
-    std::signal(SIGINT, RestoreEchoAndDie);
-    std::signal(SIGTERM, RestoreEchoAndDie);
-    std::signal(SIGHUP, RestoreEchoAndDie);
-    echo_is_off = 1;
-    if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet) != 0) echo_is_off = 0;
+    std::fputs(prompt.c_str(), stderr);
+    std::fflush(stderr);
   }
   ~HiddenInput() { RestoreEcho(); }
   HiddenInput(const HiddenInput&) = delete;
@@ -259,21 +254,24 @@ const Registrar kRefText({.name = "reftext",
                           .summary = "a reference text (exit 1: no such key)",
                           .details = "A reference text. Exit status 1 when there is no text under "
                                      "the key. With --json: one array of lines, or null.",
-                          .first_words = "ganzhi qinshen gedim qimen"},
+                          .first_words = "ganzhi qinshen gedim qimen",
+                          .status_one = "no text under the key"},
                          RunRefText);
 const Registrar kRefTextSave({.name = "reftext-save",
                               .operands = "(ganzhi|qinshen|gedim KEY | qimen UPPER LOWER) < TEXT",
                               .summary = "replace a reference text by standard input",
                               .details = "Replace a reference text by the lines read from "
                                          "standard input.",
-                              .first_words = "ganzhi qinshen gedim qimen"},
+                              .first_words = "ganzhi qinshen gedim qimen",
+                              .status_one = "the text was not saved"},
                              RunRefTextSave);
 const Registrar kGuaCi({.name = "guaci",
                         .operands = "NAME",
                         .options = {kJson},
                         .summary = "the texts of a hexagram (exit 1: none)",
                         .details = "The texts of the hexagram NAME. Exit status 1 when there are "
-                                   "none. With --json: one array of lines, or null."},
+                                   "none. With --json: one array of lines, or null.",
+                        .status_one = "no text for the hexagram"},
                        RunGuaCi);
 const Registrar kPalace({.name = "palace",
                          .operands = "TRIGRAM TOPIC",
@@ -281,7 +279,8 @@ const Registrar kPalace({.name = "palace",
                          .summary = "the palace note of a trigram on a topic (exit 1: none)",
                          .details = "The palace note of a trigram on a topic. Exit status 1 when "
                                     "there is none. With --json: one object (palace, topic, "
-                                    "found, lines)."},
+                                    "found, lines).",
+                         .status_one = "no note on the topic"},
                         RunPalace);
 const Registrar kPassword({.name = "password",
                            .operands = "status|check|set|clear",
@@ -293,7 +292,8 @@ const Registrar kPassword({.name = "password",
                                       "for on the terminal without being shown, or read from "
                                       "standard input, one a line. With --json (status): one "
                                       "object.",
-                           .first_words = "status check set clear"},
+                           .first_words = "status check set clear",
+                           .status_one = "the password does not match, or the two new ones differ"},
                           RunPassword);
 const Registrar kSettings({.name = "settings",
                            .options = {kJson},

@@ -134,7 +134,8 @@ const Registrar kCheck(
      .details = "The state of the case files: whether the texts follow one another in record "
                 "order, whether an interrupted edit left a damaged undo journal (and how much of "
                 "it can be restored), and the files set aside. Exit status 1 when the case files "
-                "need repair. With --json: one object."},
+                "need repair. With --json: one object.",
+     .status_one = "the case files need repair"},
     RunCheck);
 
 const Registrar kRepair(

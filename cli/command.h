@@ -54,6 +54,9 @@ struct CommandSpec {
   // Words the shell offers for the first argument ("status check set clear").
   const char* first_words = "";
   ArgFiles files = ArgFiles::kNone;
+  // When the command ends with status 1 rather than 0 ("no case holds every
+  // word"), for the manual page's EXIT STATUS; empty when it never does.
+  const char* status_one = "";
 };
 
 // Parsed arguments: positional ones and the declared --options with their

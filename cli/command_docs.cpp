@@ -55,10 +55,14 @@ std::string HelpText() {
   out += "\n";
   entry("help", "this list");
   entry("--version", "the version, the program directory, where to report problems");
+  out += out +=
+      "\nCOMMAND --help prints the usage of one command.\nExit status: 0 done; 1 a negative answer "
+      "(nothing found, no such key, a wrong\npassword, a refused file) from:";
+  for (const Command& c : Commands()) {
+    if (*c.spec.status_one != '\0') out += std::string(" ") + c.spec.name;
+  }
   out +=
-      "\nCOMMAND --help prints the usage of one command. Exit status: 0 done; 1 nothing\n"
-      "found (find, search, reftext, guaci, palace), a wrong password (password) or a\n"
-      "text not saved (reftext-save); 2 a bad argument or a file error.\n";
+      " (see the manual page);\n2 a bad argument, a file error or a write error on the output.\n";
   return out;
 }
 
@@ -148,6 +152,19 @@ std::string ManCommands() {
   return out;
 }
 
+std::string ManExitStatus() {
+  std::string out = ".TP\n.B 0\nDone.\n.TP\n.B 1\n";
+  for (const Command& c : Commands()) {
+    if (*c.spec.status_one == '\0') continue;
+    out += "\\fB" + Roff(c.spec.name) + "\\fR: " + Roff(c.spec.status_one) + ".\n.br\n";
+  }
+  out +=
+      ".TP\n.B 2\nA bad argument or an unknown option, a file error, or output that could not "
+      "be written (\"write error\", as on a full disk); a message on standard error says "
+      "which.\n";
+  return out;
+}
+
 std::string FillManPage(const std::string& page) {
   std::string out;
   size_t at = 0;
@@ -159,6 +176,8 @@ std::string FillManPage(const std::string& page) {
       out += ManSynopsis();
     } else if (line == ".\\\" commands") {
       out += ManCommands();
+    } else if (line == ".\\\" exit status") {
+      out += ManExitStatus();
     } else {
       out += std::string(line) + "\n";
     }

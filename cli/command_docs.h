@@ -19,8 +19,11 @@ std::string BashCompletion();
 std::string ManSynopsis();
 std::string ManCommands();
 
-// `page` with the marker lines ".\" synopsis" and ".\" commands" replaced
-// by the two texts above.
+// The manual page's EXIT STATUS list.
+std::string ManExitStatus();
+
+// `page` with the marker lines ".\" synopsis", ".\" commands" and
+// ".\" exit status" replaced by the texts above.
 std::string FillManPage(const std::string& page);
 
 }  // namespace kelvari::cli

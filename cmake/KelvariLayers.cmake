@@ -21,6 +21,7 @@ kelvari_layer(CORE refdata base qimen)
 kelvari_layer(CORE userdata base almanac refdata)
 kelvari_layer(CORE viewer base)
 kelvari_layer(CORE cases base almanac store sixline qimen)
+kelvari_layer(CORE backup base store ZLIB::ZLIB)
 kelvari_layer(CORE app base)
 
 kelvari_layer(UI base/ui base Qt6::Widgets)

@@ -4,6 +4,7 @@
 #include <deque>
 #include <limits>
 
+#include "almanac/cycle.h"
 #include "almanac/ju_methods.h"
 #include "almanac/lunar_calendar.h"
 #include "almanac/pillars.h"
@@ -390,7 +391,9 @@ SearchResult SearchPatterns(const almanac::TermTable& terms, const SearchRequest
     for (int ju = 0; ju < kJuCount; ++ju) {
       for (int zi = 0; zi < 5; ++zi) {
         for (size_t k = 0; k < order.size(); ++k) {
-          const int hour_pillar = (12 * zi + order_branch[k] - 1) % 60;
+          // Pillar `zi` is a day of the zi-th stem class.
+          const int hour_pillar =
+              almanac::HourPillar(almanac::Pillar(zi), almanac::Branch(order_branch[k])).index();
           if (NamesMatch(cache.FixedNames(ju, hour_pillar), wanted)) {
             period_match[static_cast<size_t>(ju)][static_cast<size_t>(zi)] |=
                 static_cast<uint16_t>(1u << k);
@@ -465,7 +468,6 @@ SearchResult SearchPatterns(const almanac::TermTable& terms, const SearchRequest
       // The day's 子 hour: 甲子 on 甲 and 己 days, 丙子 on 乙 and 庚 days, ...;
       // the later hours follow it through the cycle.
       const int zi_class = day_index % 10 % 5;
-      const int zi_hour = 12 * zi_class;
       const bool day_by_table = by_table && !ju_each_period;
       if (day_by_table) {
         const auto zi = static_cast<size_t>(zi_class);
@@ -486,7 +488,9 @@ SearchResult SearchPatterns(const almanac::TermTable& terms, const SearchRequest
         const int hour = order[k];
         const size_t side = hour <= section_until ? 0 : 1;
         std::optional<int> ju;
-        int hour_pillar = (zi_hour + order_branch[k] - 1) % 60;
+        int hour_pillar =
+            almanac::HourPillar(almanac::Pillar(day_index), almanac::Branch(order_branch[k]))
+                .index();
         MomentPillars& pillars = day_pillars[side];
         if (plain) {
           ju = ju_each_period     ? ju_cursor.At(hour, day_index)
@@ -495,9 +499,11 @@ SearchResult SearchPatterns(const almanac::TermTable& terms, const SearchRequest
         } else {
           const almanac::PillarTime pt = almanac::PillarTimeOf(day, hour, 0, conventions);
           const long pillar_day = DayNumber(pt.day);
-          const int pillar_index = static_cast<int>(((day_index + pillar_day - z) % 60 + 60) % 60);
+          const int pillar_index = (almanac::Pillar(day_index) + (pillar_day - z)).index();
           ju = method_ju.At(hour, pillar_day, pillar_index);
-          hour_pillar = (12 * (pillar_index % 10 % 5) + almanac::HourBranch(pt.hour) - 1) % 60;
+          hour_pillar = almanac::HourPillar(almanac::Pillar(pillar_index),
+                                            almanac::Branch(almanac::HourBranch(pt.hour)))
+                            .index();
           if (day_rules) {
             pillars = PillarsOfIndices(year_pillar[side], month_pillar[side], pillar_index, -1);
           }

@@ -3,7 +3,7 @@
 # only where it is missing. Run as root (or with sudo available).
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libgtest-dev libgmock-dev
+packages=(g++ cmake zlib1g-dev ninja-build pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev libsodium-dev fonts-noto-cjk poppler-utils qt6-translations-l10n)
 # Packaging and desktop integration: the Debian package (cpack with
 # dpkg-shlibdeps) and the checks of what it installs.

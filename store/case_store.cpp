@@ -144,8 +144,48 @@ void SetDamageReporter(std::function<void(const fs::path&)> report) {
   DamageReporter() = std::move(report);
 }
 
+// Where the lock and the journal lie: beside the store's real files. Two
+// program directories whose Vantel.IDX (or Vantel.DAT) are links to the same
+// files then take the same lock and find each other's journal; a store that
+// is no link keeps them in its own directory, as it always did.
+fs::path CaseStore::StateDir() {
+  for (std::string_view name : {kIndexFileName, kContentFileName}) {
+    const fs::path named = Resolve(name);
+    const fs::path real = env_.FollowLinks(named);
+    if (real != named) return real.parent_path();
+  }
+  return dir_;
+}
+
+namespace {
+
+struct BothLocks : FileLock {
+  std::unique_ptr<FileLock> own, shared;
+};
+
+}  // namespace
+
 std::unique_ptr<FileLock> CaseStore::Begin() {
-  auto lock = env_.Lock(dir_ / std::string(kLockFileName));
+  // The program directory's own lock as well, which an earlier version on
+  // the same directory takes; always in this order, so no two processes
+  // wait on each other.
+  auto both = std::make_unique<BothLocks>();
+  both->own = env_.Lock(dir_ / std::string(kLockFileName));
+  jdir_ = dir_;
+  if (const fs::path state = StateDir(); state != dir_) {
+    // A directory that cannot hold the lock file (read-only) keeps the lock
+    // and the journal in the program directory, as before.
+    both->shared = env_.Lock(state / std::string(kLockFileName));
+    if (both->shared) jdir_ = state;
+  }
+  std::unique_ptr<FileLock> lock = std::move(both);
+  // A journal an earlier version left in the program directory first.
+  if (jdir_ != dir_ && NameExists(dir_ / std::string(kIntentFileName), env_)) {
+    const fs::path state = jdir_;
+    jdir_ = dir_;
+    RecoverLocked();
+    jdir_ = state;
+  }
   RecoverLocked();
   TellDamageOnce();
   return lock;
@@ -167,26 +207,33 @@ void CaseStore::TellDamageOnce() {
 // undoes it first (a shared holder must not change the files), and then
 // reads under that lock.
 std::unique_ptr<FileLock> CaseStore::BeginRead() {
-  auto lock = env_.LockShared(dir_ / std::string(kLockFileName));
+  // The same locks as Begin takes, in the same order, shared.
+  auto both = std::make_unique<BothLocks>();
+  both->own = env_.LockShared(dir_ / std::string(kLockFileName));
+  jdir_ = dir_;
+  if (const fs::path state = StateDir(); state != dir_) {
+    both->shared = env_.LockShared(state / std::string(kLockFileName));
+    if (both->shared) jdir_ = state;
+  }
   if (!RecoveryPending(ResolvePaths())) {
     TellDamageOnce();
-    return lock;
+    return both;
   }
-  lock.reset();
+  both.reset();
   return Begin();
 }
 
 // Whether RecoverLocked would find anything to do: an intent or journal, the
 // copies of a rewrite, or a backup copy of an older installation.
 bool CaseStore::RecoveryPending(const Paths& p) {
-  return env_.FileSize(dir_ / std::string(kIntentFileName)) || env_.FileSize(p.index_tmp) ||
-         env_.FileSize(p.content_tmp) || env_.FileSize(p.backup);
+  return env_.FileSize(JournalPath()) || env_.FileSize(dir_ / std::string(kIntentFileName)) ||
+         env_.FileSize(p.index_tmp) || env_.FileSize(p.content_tmp) || env_.FileSize(p.backup);
 }
 
 // ---- Recovery
 
 void CaseStore::RecoverLocked() {
-  const fs::path jnl = dir_ / std::string(kIntentFileName);
+  const fs::path jnl = JournalPath();
   Paths p = ResolvePaths();
   std::unique_ptr<File> f = env_.OpenForRead(jnl);
   if (f) {
@@ -245,8 +292,8 @@ void CaseStore::RollBackAppend(const Intent& in, const Paths& p) {
     restore(p.index, idx, in.index_before);
     restore(p.content, dat, in.content_before);
   }
-  env_.Remove(dir_ / std::string(kIntentFileName));
-  env_.SyncDir(dir_);
+  env_.Remove(JournalPath());
+  env_.SyncDir(jdir_);
 }
 
 void CaseStore::RollForwardRewrite(const Intent& in, const Paths& p) {
@@ -281,8 +328,8 @@ void CaseStore::RollForwardRewrite(const Intent& in, const Paths& p) {
     }
   }
   SyncDirs(p);
-  env_.Remove(dir_ / std::string(kIntentFileName));
-  env_.SyncDir(dir_);
+  env_.Remove(JournalPath());
+  env_.SyncDir(jdir_);
 }
 
 // An in-place replace or delete that was interrupted is undone from its
@@ -312,8 +359,8 @@ void CaseStore::UndoEdit(std::unique_ptr<File> journal, const Paths& p) {
       wdat->Sync();
       widx->Sync();
       journal.reset();
-      env_.Remove(dir_ / std::string(kIntentFileName));
-      env_.SyncDir(dir_);
+      env_.Remove(JournalPath());
+      env_.SyncDir(jdir_);
       return;
     }
     if ((st.sizes && StoreUnchanged(st, idx.get(), dat.get())) ||
@@ -331,18 +378,22 @@ void CaseStore::UndoEdit(std::unique_ptr<File> journal, const Paths& p) {
 // The journal goes under a name of its own, never deleted: it may be all
 // that is left of the texts the interrupted operation was moving.
 void CaseStore::SetJournalAside() {
-  const fs::path from = dir_ / std::string(kIntentFileName);
-  fs::path to = dir_ / std::string(kDamagedJournalName);
+  const fs::path from = JournalPath();
+  fs::path to = jdir_ / std::string(kDamagedJournalName);
   for (int n = 2; NameExists(to, env_); ++n) {
-    to = dir_ / ("Vantel-damaged-" + std::to_string(n) + ".JNL");
+    to = jdir_ / ("Vantel-damaged-" + std::to_string(n) + ".JNL");
   }
   env_.Rename(from, to);
-  env_.SyncDir(dir_);
+  env_.SyncDir(jdir_);
 }
 
 std::optional<fs::path> CaseStore::DamagedJournal() {
-  for (const std::string& name : env_.ListDir(dir_)) {
-    if (IsDamagedJournalName(name)) return dir_ / name;
+  const fs::path state = StateDir();
+  for (const fs::path& d : {state, dir_}) {
+    for (const std::string& name : env_.ListDir(d)) {
+      if (IsDamagedJournalName(name)) return d / name;
+    }
+    if (state == dir_) break;
   }
   return std::nullopt;
 }
@@ -366,8 +417,8 @@ void CaseStore::RefuseIfDamaged() {
 // failure on the way leaves either the decided operation (intent and copies,
 // finished at the next opening) or only copies without an intent (discarded).
 void CaseStore::AbandonRewrite(const Paths& p) {
-  env_.Remove(dir_ / std::string(kIntentFileName));
-  env_.SyncDir(dir_);
+  env_.Remove(JournalPath());
+  env_.SyncDir(jdir_);
   for (const fs::path& tmp : {p.index_tmp, p.content_tmp}) {
     if (env_.FileSize(tmp)) env_.Remove(tmp);
   }
@@ -402,14 +453,14 @@ void CaseStore::WriteIntent(const Intent& intent) {
   f->WriteAt(0, EncodeIntent(intent));
   f->Sync();
   f.reset();
-  env_.SyncDir(dir_);
+  env_.SyncDir(jdir_);
 }
 
 // Whatever holds the journal's name now (a link, a file left by something
 // else) goes: the journal is a new file of the store's own, never written
 // through a link.
 std::unique_ptr<File> CaseStore::CreateJournal() {
-  const fs::path path = dir_ / std::string(kIntentFileName);
+  const fs::path path = JournalPath();
   env_.Remove(path);
   return env_.OpenNew(path, 0600);
 }
@@ -417,6 +468,8 @@ std::unique_ptr<File> CaseStore::CreateJournal() {
 // ---- Reading
 
 std::optional<DAray> CaseStore::ReadRecordAt(const fs::path& index, size_t i) {
+  // A position beyond any file's size: its byte offset would wrap around.
+  if (i > std::numeric_limits<int64_t>::max() / kRecordSize) return std::nullopt;
   auto f = env_.OpenForRead(index);
   if (!f) return std::nullopt;
   char buf[kRecordSize];
@@ -576,14 +629,15 @@ DAray CaseStore::Append(const DAray& record, const Text& text) {
       }
       idx->Sync();
     }
-    env_.Remove(dir_ / std::string(kIntentFileName));
-    env_.SyncDir(dir_);
+    env_.Remove(JournalPath());
+    env_.SyncDir(jdir_);
   } catch (...) {
     // Should the undo fail as well, the intent stays and the next opening
     // undoes the append.
     Quietly([&] { RollBackAppend(in, p); });
     throw;
   }
+  last_appended_ = static_cast<size_t>(n);
   return stored;
 }
 
@@ -799,7 +853,7 @@ std::optional<DAray> CaseStore::Rewrite(const Matcher& is_target, std::optional<
       delta != 0 ? *dat_size - content_from : static_cast<uint64_t>(length);
   const bool content_changes = text != nullptr || delta != 0;
 
-  const fs::path journal = dir_ / std::string(kIntentFileName);
+  const fs::path journal = JournalPath();
   // Until the first store byte is written, a failure leaves the store files
   // as they were: the journal is then simply dropped.
   bool touched = false;
@@ -832,7 +886,7 @@ std::optional<DAray> CaseStore::Rewrite(const Matcher& is_target, std::optional<
       out->Sync();
     }
     // The journal's name must be on the disk before the store files change.
-    env_.SyncDir(dir_);
+    env_.SyncDir(jdir_);
     auto old = env_.OpenForRead(journal);
     if (!old) throw IoError("cannot open " + journal.string());
     touched = true;
@@ -866,7 +920,7 @@ std::optional<DAray> CaseStore::Rewrite(const Matcher& is_target, std::optional<
     }
     old.reset();
     env_.Remove(journal);
-    env_.SyncDir(dir_);
+    env_.SyncDir(jdir_);
   } catch (...) {
     // Undone at once from the journal (one whose store files were not
     // touched yet is simply dropped); should that fail as well, the next
@@ -876,7 +930,7 @@ std::optional<DAray> CaseStore::Rewrite(const Matcher& is_target, std::optional<
         RecoverLocked();
       } else {
         env_.Remove(journal);
-        env_.SyncDir(dir_);
+        env_.SyncDir(jdir_);
       }
     });
     throw;

@@ -174,6 +174,28 @@ class CaseStore {
   // the end of the content file) the text goes at the content file's end.
   DAray AppendCase(const DAray& record, const std::filesystem::path& text_file);
   DAray AppendCaseText(const DAray& record, std::string_view text);
+  // The 0-based position at which this object's last append stored its case
+  // (nothing before the first): the case's number to report, which a count
+  // taken afterwards is not while other programs append too.
+  std::optional<size_t> LastAppendedPosition() const { return last_appended_; }
+
+  // Appends many cases in one operation (a load, a merge): `count` cases
+  // whose texts hold `text_bytes` bytes together, each handed over in turn
+  // by `next` (record and text; the record's offset and length are set
+  // here). They go after the last case as one append does: an interruption
+  // at any point leaves the store as it was before the first of them.
+  // IoError, with nothing stored, when `next` hands over another number of
+  // cases or bytes than announced. `next` must not call the store.
+  using NextCase = std::function<bool(DAray& record, std::string& text)>;
+  void AppendCases(size_t count, uint64_t text_bytes, const NextCase& next);
+
+  // Runs `fn` with the paths of the index and the content file (symbolic
+  // links followed) while the store's lock is held, after an interrupted
+  // operation was completed or undone: what `fn` reads of them is one state
+  // of the store (a backup), and what it renames into their place replaces
+  // them whole (a restore). `fn` must not call the store.
+  void WithFilesLocked(const std::function<void(const std::filesystem::path& index,
+                                                const std::filesystem::path& content)>& fn);
 
   // Replace case: the first case stored at `old_offset` with `old_length`
   // gets `record` (every field) at the same offset and the new text; every
@@ -285,6 +307,8 @@ class CaseStore {
   struct Text;
 
   std::unique_ptr<FileLock> Begin();
+  std::filesystem::path StateDir();
+  std::filesystem::path JournalPath() const { return jdir_ / std::string(kIntentFileName); }
   std::unique_ptr<FileLock> BeginRead();
   void TellDamageOnce();
   // The records in file order under the lock, with the resolved paths.
@@ -320,8 +344,11 @@ class CaseStore {
   std::unique_ptr<File> CreateJournal();
 
   std::filesystem::path dir_;
+  // The directory of the lock and the journal (StateDir), set by Begin.
+  std::filesystem::path jdir_ = dir_;
   Env& env_;
   std::optional<MovedBytes> moved_;
+  std::optional<size_t> last_appended_;
   bool damage_told_ = false;
   // Names resolved by listing the directory (nothing: not there).
   std::map<std::string, std::optional<std::filesystem::path>> listed_;

@@ -74,12 +74,26 @@ class OwnTempFile {
 
 }  // namespace
 
+void RemoveStaleExchangeFiles(Env& env, const fs::path& temp_dir) {
+  try {
+    for (const std::string& entry : env.ListDir(temp_dir)) {
+      for (std::string_view name : {kImportTextName, kExportTempName}) {
+        const std::optional<long> owner = UniqueNameOwner(entry, name);
+        if (owner && !ProcessRuns(*owner)) env.Remove(temp_dir / entry);
+      }
+    }
+  } catch (const IoError&) {
+    // Left for the next one: the operation itself is what matters now.
+  }
+}
+
 std::string FormatErrorText() { return "文件格式错误！"; }
 
 std::string NotAFileText() { return "这不是普通文件，不能导入！"; }
 
 ImportResult ImportCaseFile(CaseStore& store, const fs::path& file, const fs::path& temp_dir) {
   Env& env = store.env();
+  RemoveStaleExchangeFiles(env, temp_dir);
   ImportResult result;
   // A pipe, socket or device would block the open or never end: refused
   // before it is opened.
@@ -120,6 +134,7 @@ ImportResult ImportCaseFile(CaseStore& store, const fs::path& file, const fs::pa
   text.file().Sync();
   text.Close();
   result.record = store.AppendCase(DAray::FromBytes(head), text.path());
+  result.position = store.LastAppendedPosition().value_or(0);
   result.outcome = ImportOutcome::kImported;
   text.Remove();
   return result;
@@ -127,6 +142,12 @@ ImportResult ImportCaseFile(CaseStore& store, const fs::path& file, const fs::pa
 
 void ExportCaseFile(Env& env, const DAray& record, const std::vector<std::string>& lines,
                     const fs::path& dest, const fs::path& temp_dir) {
+  RemoveStaleExchangeFiles(env, temp_dir);
+  const FileKind kind = env.KindOf(dest);
+  if (kind != FileKind::kMissing && kind != FileKind::kRegular) {
+    throw IoError("cannot export to " + dest.string() +
+                  ": it exists and is not a regular file (a pipe, device, socket or directory)");
+  }
   OwnTempFile lines_file(env, temp_dir, kExportTempName);
   {
     const std::string text = kelvari::lines::JoinCrLfLines(lines);

@@ -33,7 +33,8 @@ enum class ImportOutcome {
 
 struct ImportResult {
   ImportOutcome outcome = ImportOutcome::kNotOpened;
-  DAray record;  // as stored, when imported
+  DAray record;         // as stored, when imported
+  size_t position = 0;  // its 0-based position in the index, when imported
 };
 
 // Imports the case file `file` into `store`: the record as the file holds it,
@@ -47,9 +48,16 @@ ImportResult ImportCaseFile(CaseStore& store, const std::filesystem::path& file,
 // Writes the case file `dest` (an existing file is replaced without a question,
 // and only once the new one is complete): `record` as its first 468 bytes,
 // then every line followed by CR LF. The desktop program exports only when its
-// viewer holds a line.
+// viewer holds a line. A `dest` that exists and is no regular file (a pipe, a
+// device, a socket, a directory, or a link to one) is refused with an IoError
+// and left as it is: a rename would put a regular file in its place.
 void ExportCaseFile(Env& env, const DAray& record, const std::vector<std::string>& lines,
                     const std::filesystem::path& dest, const std::filesystem::path& temp_dir);
+
+// Removes the temporary files that imports and exports of processes that no
+// longer run (killed on their way) left in `temp_dir`; their names carry the
+// process id. Every import and export calls it first; failures are ignored.
+void RemoveStaleExchangeFiles(Env& env, const std::filesystem::path& temp_dir);
 
 // The message shown for a file that is no case file (code page 936).
 std::string FormatErrorText();

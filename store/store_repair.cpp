@@ -132,10 +132,14 @@ CaseStore::Report CaseStore::Check() {
       }
     }
   }
-  for (const std::string& name : env_.ListDir(dir_)) {
-    if (!IsSetAsideName(name)) continue;
-    const fs::path path = dir_ / name;
-    r.set_aside.emplace_back(path, env_.FileSize(path).value_or(0));
+  const fs::path state = StateDir();
+  for (const fs::path& d : {dir_, state}) {
+    for (const std::string& name : env_.ListDir(d)) {
+      if (!IsSetAsideName(name)) continue;
+      const fs::path path = d / name;
+      r.set_aside.emplace_back(path, env_.FileSize(path).value_or(0));
+    }
+    if (state == dir_) break;
   }
   std::ranges::sort(r.set_aside);
   return r;
@@ -243,7 +247,7 @@ CaseStore::Repair CaseStore::RepairStore() {
   if (journal) {
     env_.Rename(*journal, kept_journal);
     env_.SyncDir(out.folder);
-    env_.SyncDir(dir_);
+    env_.SyncDir(journal->parent_path());
   }
   return out;
 }

@@ -6,8 +6,10 @@
 #include <atomic>
 #include <fstream>
 
+#include "base/io_error.h"
 #include "cases_testutil.h"
 #include "store/case_store.h"
+#include "support/mem_env.h"
 
 namespace kelvari::cases {
 namespace {
@@ -203,6 +205,25 @@ TEST_F(CaseSearchTest, DamagedRecordsAreSearchedByWhatExists) {
   EXPECT_EQ(Run(Words({"alpha"})).positions, (std::vector<size_t>{0}));
   EXPECT_TRUE(Run(Words({"beta"})).positions.empty());
   EXPECT_EQ(Run(Words({"three"})).positions, (std::vector<size_t>{2}));
+}
+
+// A file layer that cannot map reads the files instead (the default of
+// File::MapBytes); a file that cannot be read is an error, not "no hits".
+TEST(CaseSearchFileLayer, FilesThatCannotBeMappedAreReadAndReadErrorsAreReported) {
+  kelvari::testing::MemEnv env;
+  store::CaseStore s("/p", env);
+  store::CaseIndexRecord r = SixLine("subject", "").record;
+  s.AppendCaseText(store::DAray(r), "first text\r\n");
+  r.asker = "zhang";
+  s.AppendCaseText(store::DAray(r), "second text holds the word\r\n");
+  std::vector<size_t> positions;
+  SearchStore(s, Words({"word"}), [&](const SearchHit& h) { positions.push_back(h.position); });
+  EXPECT_EQ(positions, (std::vector<size_t>{1}));
+  positions.clear();
+  SearchStore(s, Words({"ZHANG"}), [&](const SearchHit& h) { positions.push_back(h.position); });
+  EXPECT_EQ(positions, (std::vector<size_t>{1}));
+  env.InjectFault(1, kelvari::testing::FaultMode::kUnreadable);
+  EXPECT_THROW(SearchStore(s, Words({"word"}), [](const SearchHit&) {}), IoError);
 }
 
 TEST_F(CaseSearchTest, ASetCancelFlagStopsTheSearch) {

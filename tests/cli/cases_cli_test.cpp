@@ -185,6 +185,9 @@ TEST_F(CasesCliTest, ErrorsExitWithStatusTwoAndChangeNothing) {
        "cannot write " + (box_.root() / "no-dir" / "x.TSD").string() +
            ": No such file or directory"},
       {{"list", "extra"}, "usage: list"},
+      // An existing name that is no regular file stays what it is.
+      {{"export", "1", fifo.string()}, "it exists and is not a regular file"},
+      {{"export", "1", box_.root().string()}, "it exists and is not a regular file"},
   };
   for (const auto& c : kCases) {
     CliRun r = Cli(c.args);
@@ -212,6 +215,8 @@ TEST_F(CasesCliTest, ErrorsExitWithStatusTwoAndChangeNothing) {
     EXPECT_EQ(ReadAll(home_ / "Vantel.IDX"), idx);
     EXPECT_EQ(ReadAll(home_ / "Vantel.DAT"), dat);
   }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_directory(box_.root()));
   // A program directory that cannot be made.
   CliRun r = Cli({"import", junk.string()}, box_.root() / "a-file" / "home");
   EXPECT_EQ(r.status, 2);

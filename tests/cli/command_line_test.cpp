@@ -40,6 +40,8 @@ class CommandLineTest : public ::testing::Test {
 };
 
 TEST_F(CommandLineTest, UnknownOptionsAndLooseNumbersAreRefused) {
+  // Two cases: a position whose byte offset wraps around lands inside them.
+  store::CaseStore(box_.home()).AppendCaseText(Record("第二例", "事业"), "第二\r\n");
   const struct {
     std::vector<std::string> args;
     std::string message;
@@ -65,6 +67,12 @@ TEST_F(CommandLineTest, UnknownOptionsAndLooseNumbersAreRefused) {
       {{"calendar", "2024-03-01", "-1"}, "is no time"},
       {{"qimen", "--moment", "2024-03-01T12:00:00"}, "is no time"},
       {{"days", "2024-03-01", "2024-3-2"}, "is no date"},
+      // Numbers beyond what their fields hold.
+      {{"find", "x", "--to", "2147483648"}, "--to takes a date"},
+      {{"find", "x", "--from", "99999999999999999999"}, "--from takes a date"},
+      {{"terms", "4294969296"}, "is no year"},
+      {{"show", "39416119815618702"}, "no case 39416119815618702"},
+      {{"render", "1", "--width", "4294967298"}, "--width takes a number"},
   };
   for (const auto& c : kCases) {
     CliRun r = box_.Run(c.args);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,16 +111,18 @@ TEST(OutputCliTest, PalaceJsonIsAnObjectWithOrWithoutANote) {
 }
 
 // Reads the terminal side of a pseudo-terminal into `seen` until `needle`
-// shows (or, with an empty needle, until the program has closed it).
-void ReadTerminalUntil(int master, const std::string& needle, std::string& seen) {
+// shows (or, with an empty needle, until the program has closed it); false
+// when the program went quiet for long before that.
+bool ReadTerminalUntil(int master, const std::string& needle, std::string& seen) {
   pollfd p{master, POLLIN, 0};
   char buf[1024];
   while (needle.empty() || seen.find(needle) == std::string::npos) {
-    if (::poll(&p, 1, 10000) <= 0) return;
+    if (::poll(&p, 1, 20000) <= 0) return false;
     const ssize_t n = ::read(master, buf, sizeof buf);
-    if (n <= 0) return;
+    if (n <= 0) return needle.empty();
     seen.append(buf, static_cast<size_t>(n));
   }
+  return true;
 }
 
 // A password typed on a terminal: asked for on stderr, never echoed.
@@ -150,7 +153,12 @@ TEST(OutputCliTest, APasswordTypedOnATerminalIsNotShown) {
       EXPECT_NE(seen.find(prompt), std::string::npos) << run.action << ": " << seen;
       ASSERT_EQ(::write(master, line.data(), line.size()), static_cast<ssize_t>(line.size()));
     }
-    ReadTerminalUntil(master, "", seen);
+    // A program still waiting for input after the dialogue is a failure,
+    // not a test that never ends.
+    if (!ReadTerminalUntil(master, "", seen)) {
+      ADD_FAILURE() << run.action << " still waits: " << seen;
+      ::kill(pid, SIGKILL);
+    }
     int st = 0;
     ::waitpid(pid, &st, 0);
     ::close(master);

@@ -73,8 +73,13 @@ class ParallelCliTest : public ::testing::Test {
 
   // Runs kelvari-cli with `args` (output thrown away, stdin from `input`
   // when given); its exit status.
-  int Cli(const std::vector<std::string>& args, const fs::path& input = {}) {
-    std::vector<std::string> env = {"KELVARI_HOME=" + home_.string(),
+  int Cli(const std::vector<std::string>& args, const fs::path& input = {},
+          const fs::path& output = {}) {
+    return CliOn(home_, args, input, output);
+  }
+  int CliOn(const fs::path& home, const std::vector<std::string>& args, const fs::path& input = {},
+            const fs::path& output = {}) {
+    std::vector<std::string> env = {"KELVARI_HOME=" + home.string(),
                                     "XDG_RUNTIME_DIR=" + runtime_.string(),
                                     "XDG_CONFIG_HOME=" + (root_ / "config").string(),
                                     "LC_ALL=C.UTF-8", "HOME=" + root_.string()};
@@ -89,7 +94,8 @@ class ParallelCliTest : public ::testing::Test {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, input.empty() ? "/dev/null" : input.c_str(),
                                      O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, output.empty() ? "/dev/null" : output.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
@@ -202,6 +208,99 @@ TEST_F(ParallelCliTest, ImportsAndExportsAtOnceKeepEveryCaseWhole) {
   for (const auto& e : fs::directory_iterator(runtime_ / "kelvari"))
     left.push_back(e.path().filename());
   EXPECT_TRUE(left.empty()) << left.size() << " files left, the first: " << left.front();
+}
+
+// Imports at once: each reports the number its case really got.
+TEST_F(ParallelCliTest, EachImportReportsThePositionItsCaseGot) {
+  ASSERT_EQ(Cli({"calendar", "2026-12-22"}), 0);  // seeds the directory first
+  fs::create_directories(root_ / "in");
+  constexpr int kImporters = 8, kFilesEach = 6;
+  auto name_of = [](int w, int i) { return "w" + std::to_string(w) + "-" + std::to_string(i); };
+  for (int w = 0; w < kImporters; ++w) {
+    for (int i = 0; i < kFilesEach; ++i) {
+      WriteAll(root_ / "in" / (name_of(w, i) + ".TSD"),
+               std::string(MakeRecord("imported " + name_of(w, i)).view()) + "text\r\n");
+    }
+  }
+  const std::vector<std::string> failed = RunLanes(kImporters, kFilesEach, [&](int w, int i) {
+    const fs::path in = root_ / "in" / (name_of(w, i) + ".TSD");
+    const fs::path said = root_ / "in" / (name_of(w, i) + ".out");
+    return Cli({"import", in.string()}, {}, said) == 0 ? std::string() : name_of(w, i);
+  });
+  EXPECT_TRUE(failed.empty()) << failed.size() << " imports failed";
+  const std::vector<DAray> all = CaseStore(home_).LoadAll();
+  ASSERT_EQ(all.size(), static_cast<size_t>(kImporters * kFilesEach));
+  int wrong = 0;
+  for (int w = 0; w < kImporters; ++w) {
+    for (int i = 0; i < kFilesEach; ++i) {
+      const std::string said = ReadAll(root_ / "in" / (name_of(w, i) + ".out"));
+      const std::string subject = "imported " + name_of(w, i);
+      const size_t at = said.find("imported as case ");
+      ASSERT_NE(at, std::string::npos) << said;
+      const size_t n = std::stoul(said.substr(at + 17));
+      ASSERT_NE(said.find(": " + subject + "\n"), std::string::npos) << said;
+      if (n < 1 || n > all.size() || all[n - 1].Decode().subject != subject) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "of " << kImporters * kFilesEach << " imports named another position";
+}
+
+// Two program directories whose Vantel.IDX and Vantel.DAT are links to the
+// same files (a store kept on a shared folder): imports from both at once
+// take one lock and keep every case whole, as imports from one directory do.
+TEST_F(ParallelCliTest, ImportsFromTwoDirectoriesLinkedToOneStoreKeepEveryCaseWhole) {
+  const fs::path shared = root_ / "shared";
+  fs::create_directories(shared);
+  const DAray first = CaseStore(shared).AppendCaseText(MakeRecord("first"), TextOf("first", 3));
+  const fs::path homes[] = {root_ / "home-a", root_ / "home-b"};
+  for (const fs::path& home : homes) {
+    fs::create_directories(home);
+    fs::create_symlink(shared / "Vantel.IDX", home / "Vantel.IDX");
+    fs::create_symlink(shared / "Vantel.DAT", home / "Vantel.DAT");
+  }
+  fs::create_directories(root_ / "in");
+  constexpr int kLanes = 4, kFilesEach = 5;  // two lanes on each directory
+  auto subject_of = [](int w, int i) {
+    return "linked " + std::to_string(w) + "-" + std::to_string(i);
+  };
+  auto source_of = [&](int w, int i) {
+    return root_ / "in" / ("w" + std::to_string(w) + "-" + std::to_string(i) + ".TSD");
+  };
+  for (int w = 0; w < kLanes; ++w) {
+    for (int i = 0; i < kFilesEach; ++i) {
+      WriteAll(source_of(w, i), std::string(MakeRecord(subject_of(w, i)).view()) +
+                                    TextOf(subject_of(w, i), w * kFilesEach + i));
+    }
+  }
+  const std::vector<std::string> failed = RunLanes(kLanes, kFilesEach, [&](int w, int i) {
+    return CliOn(homes[w % 2], {"import", source_of(w, i).string()}) == 0
+               ? std::string()
+               : "import " + source_of(w, i).string();
+  });
+  EXPECT_TRUE(failed.empty()) << failed.size() << " runs failed, the first: " << failed.front();
+  // The links are still links, and the shared store holds every case once,
+  // each with its own text, back to back.
+  for (const fs::path& home : homes) EXPECT_TRUE(fs::is_symlink(home / "Vantel.IDX")) << home;
+  CaseStore s(shared);
+  const std::vector<DAray> all = s.LoadAll();
+  ASSERT_EQ(all.size(), static_cast<size_t>(1 + kLanes * kFilesEach));
+  EXPECT_EQ(all[0], first);
+  std::map<std::string, int> seen;
+  int64_t end = 0;
+  for (size_t k = 0; k < all.size(); ++k) {
+    EXPECT_EQ(all[k].text_offset(), end) << k;
+    end = static_cast<int64_t>(all[k].text_offset()) + all[k].text_length();
+    if (k == 0) continue;
+    const std::string subject = all[k].Decode().subject;
+    ++seen[subject];
+    const std::string source =
+        ReadAll(root_ / "in" / ("w" + subject.substr(subject.find(' ') + 1) + ".TSD"));
+    EXPECT_EQ(s.ReadText(all[k]), source.substr(store::kRecordSize)) << subject;
+  }
+  EXPECT_EQ(static_cast<int64_t>(fs::file_size(shared / "Vantel.DAT")), end);
+  for (int w = 0; w < kLanes; ++w) {
+    for (int i = 0; i < kFilesEach; ++i) EXPECT_EQ(seen[subject_of(w, i)], 1) << subject_of(w, i);
+  }
 }
 
 // Eight first starts at once on a fresh program directory: every one works,

@@ -177,11 +177,12 @@ TEST(DamagedJournalTest, ATornJournalOfAnUntouchedStoreIsDropped) {
     if (FilesOf(env) != before) break;
     if (auto j = env.Contents(kJournal); j && j->size() > journal.size()) journal = *j;
   }
-  ASSERT_TRUE(VerifyUndoJournal(*[&] {
+  {
+    // The journal's file lives no longer than the environment that holds it.
     MemEnv e;
     e.Put(kJournal, journal);
-    return e.OpenForRead(kJournal);
-  }()));
+    ASSERT_TRUE(VerifyUndoJournal(*e.OpenForRead(kJournal)));
+  }
   for (const Damage& damage : kDamages) {
     MemEnv env(base);
     env.Put(kJournal, damage.apply(journal));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <iterator>
 
@@ -75,6 +77,37 @@ TEST_F(ExchangeTest, TemporaryFilesOfOthersAreLeftAlone) {
   for (const char* name : {"TsTemp.DAT", "Vantel.DAT", "yiexport.dat"})
     EXPECT_EQ(ReadAll(Private() / name), "another's");
   EXPECT_EQ(std::distance(fs::directory_iterator(Private()), fs::directory_iterator()), 3);
+}
+
+// What a killed import or export left behind goes at the next one; the files
+// of processes that still run, and any other name, stay.
+TEST_F(ExchangeTest, TemporaryFilesOfKilledProcessesAreRemoved) {
+  const pid_t gone = ::fork();
+  if (gone == 0) _exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string dead = std::to_string(gone), alive = std::to_string(::getpid());
+  const std::vector<std::string> stale = {"TsTemp." + dead + "-1-0badcafe.DAT",
+                                          "yiexport." + dead + "-12-00ff00ff.dat"};
+  const std::vector<std::string> kept = {
+      "TsTemp." + alive + "-1-0badcafe.DAT",  // a process that runs
+      "TsTemp.DAT",
+      "other." + dead + "-1-0badcafe.DAT",   // not a name of the exchange
+      "TsTemp." + dead + "-1-0badcafe.TXT",  // another extension
+      "TsTemp." + dead + "-x-0badcafe.DAT",  // not a unique part
+  };
+  for (const std::string& n : stale) WriteAll(Private() / n, "left");
+  for (const std::string& n : kept) WriteAll(Private() / n, "kept");
+  const fs::path file = root_.path() / "c.TSD";
+  ExportCaseFile(PosixEnv(), MakeRecord("mine"), {"my line"}, file, Private());
+  for (const std::string& n : stale) EXPECT_FALSE(fs::exists(Private() / n)) << n;
+  for (const std::string& n : kept) EXPECT_EQ(ReadAll(Private() / n), "kept") << n;
+
+  WriteAll(Private() / stale[0], "left");
+  CaseStore store(Home());
+  ASSERT_EQ(ImportCaseFile(store, file, Private()).outcome, ImportOutcome::kImported);
+  EXPECT_FALSE(fs::exists(Private() / stale[0]));
+  EXPECT_EQ(std::distance(fs::directory_iterator(Private()), fs::directory_iterator()),
+            static_cast<long>(kept.size()));
 }
 
 // A pipe without a writer would block the open for ever; a socket or device
