@@ -71,8 +71,9 @@ class Env {
   // regular file is opened; anything else is an IoError, and a pipe or device
   // is refused without waiting for a writer.
   virtual std::unique_ptr<File> OpenForRead(const std::filesystem::path& path) = 0;
-  // The file opened for reading and writing; an empty file is created when
-  // it does not exist (the new name becomes durable with SyncDir).
+  // The file opened for reading and writing; an empty file, only the user's
+  // (0600), is created when it does not exist (the new name becomes durable
+  // with SyncDir).
   virtual std::unique_ptr<File> OpenForWrite(const std::filesystem::path& path) = 0;
   // A new empty file opened for reading and writing, with the permission bits
   // `mode` (less the umask); IoError when a file (or a link) of that name
@@ -80,6 +81,11 @@ class Env {
   // to, and for files that must not replace anything.
   virtual std::unique_ptr<File> OpenNew(const std::filesystem::path& path, unsigned mode) = 0;
   virtual FileKind KindOf(const std::filesystem::path& path) = 0;
+  // The permission bits of a regular file (links followed), or nothing when
+  // there is none or the file layer keeps none.
+  virtual std::optional<unsigned> PermissionBits(const std::filesystem::path& path) {
+    return std::nullopt;
+  }
   // The file a symbolic link finally points to (itself when it is no link),
   // so that a store file kept elsewhere through a link is rewritten there
   // and the link stays. A dangling link is returned as it is.

@@ -101,7 +101,7 @@ void ReplaceFileThroughCopy(const fs::path& target, const fs::path& copy, std::s
   // link planted there: start afresh; the new copy is created exclusively and
   // never through a link.
   env.Remove(copy);
-  std::unique_ptr<File> file = env.OpenNew(copy, mode);
+  std::unique_ptr<File> file = env.OpenNew(copy, env.PermissionBits(target).value_or(mode));
   try {
     file->WriteAt(0, bytes);
     // Flushed before the rename: otherwise a power cut soon after could leave
@@ -121,7 +121,7 @@ void ReplaceFileAtomically(const fs::path& path, std::string_view bytes, Env& en
   // A name of its own, so that two processes saving the same file at once
   // never write into one copy.
   const fs::path tmp = path.parent_path() / UniqueFileName(path.filename().string() + ".tmp~");
-  ReplaceFileThroughCopy(path, tmp, bytes, 0644, env);
+  ReplaceFileThroughCopy(path, tmp, bytes, 0600, env);
 }
 
 }  // namespace kelvari

@@ -27,11 +27,12 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::string_view b
                            Env& env = PosixEnv());
 
 // The same through a named copy beside the file (User.BAK, GUA.DA~, ...):
-// `copy` must lie in the directory of `target`; the new file gets the
-// permission bits `mode` (less the umask). A copy left behind by an
-// interrupted run is simply replaced by the next rewrite.
+// `copy` must lie in the directory of `target`; the new file keeps the
+// permission bits of the file it replaces (the user's choice), and a new one
+// gets `mode` (less the umask): only the user's by default. A copy left
+// behind by an interrupted run is simply replaced by the next rewrite.
 void ReplaceFileThroughCopy(const std::filesystem::path& target, const std::filesystem::path& copy,
-                            std::string_view bytes, unsigned mode = 0644, Env& env = PosixEnv());
+                            std::string_view bytes, unsigned mode = 0600, Env& env = PosixEnv());
 
 // Whether the directory of `path` holds an entry of its name, of any kind: a
 // file, a directory, a link (a dangling one too).

@@ -112,7 +112,7 @@ class PosixLock : public FileLock {
 // waiting; such a file is refused at once, and a regular file gets its
 // ordinary blocking mode back.
 int OpenRegular(const fs::path& path, int flags, bool* missing) {
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0600);
   if (fd < 0) {
     if (missing != nullptr && (errno == ENOENT || errno == ENOTDIR)) {
       *missing = true;
@@ -158,6 +158,12 @@ class PosixEnvImpl : public Env {
                     static_cast<mode_t>(mode));
     if (fd < 0) Fail("cannot create", path, errno);
     return std::make_unique<PosixFile>(fd, path);
+  }
+
+  std::optional<unsigned> PermissionBits(const fs::path& path) override {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return static_cast<unsigned>(st.st_mode & 07777);
   }
 
   FileKind KindOf(const fs::path& path) override {
@@ -240,7 +246,7 @@ class PosixEnvImpl : public Env {
 
  private:
   static std::unique_ptr<FileLock> Take(const fs::path& path, int how) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
       if (errno == EROFS || errno == EACCES || errno == EPERM) return nullptr;
       Fail("cannot open", path, errno);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "base/file_lock.h"
@@ -55,10 +56,50 @@ fs::path ExecutableDir() {
 
 fs::path ResolveProgramDir() { return ResolveProgramDirFor(ExecutableDir()); }
 
+// Only the user reads the cases: a program directory the program creates is
+// 0700 (the files in it are created 0600). The per-user directory, which the
+// program made, is tightened when an earlier version left it open to others,
+// with its files and folders, and says so on the error output, the programs'
+// log; a link in it and the file it points to are left as they are. A
+// directory the user chose (KELVARI_HOME, a portable one) keeps the user's
+// modes.
 fs::path ResolveProgramDirFor(const fs::path& exe_dir) {
   fs::path dir = LocateProgramDirFor(exe_dir);
+  std::error_code ec;
+  const bool existed = fs::exists(dir, ec);
   MakeDirs(dir);
+  const char* home = std::getenv("KELVARI_HOME");
+  const bool users_choice = (home != nullptr && *home != '\0') || dir == exe_dir;
+  if (!existed) {
+    ::chmod(dir.c_str(), 0700);
+  } else if (!users_choice) {
+    TightenProgramDir(dir);
+  }
   return dir;
+}
+
+int TightenProgramDir(const fs::path& dir) {
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
+      (st.st_mode & 077) == 0) {
+    return 0;
+  }
+  int tightened = ::chmod(dir.c_str(), st.st_mode & 07700) == 0 ? 1 : 0;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    struct stat e {};
+    if (::lstat(it->path().c_str(), &e) != 0 || e.st_uid != ::getuid()) continue;
+    if ((S_ISREG(e.st_mode) || S_ISDIR(e.st_mode)) && (e.st_mode & 077) != 0 &&
+        ::chmod(it->path().c_str(), e.st_mode & 07700) == 0) {
+      ++tightened;
+    }
+  }
+  std::fprintf(stderr,
+               "kelvari: %s and %d files and folders in it could be read by other users; from now "
+               "on only you can read them\n",
+               dir.c_str(), tightened - 1);
+  return tightened;
 }
 
 fs::path LocateProgramDir() { return LocateProgramDirFor(ExecutableDir()); }

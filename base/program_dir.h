@@ -29,6 +29,12 @@ std::filesystem::path HomeDir();
 // follow these rules.
 std::filesystem::path XdgDir(const char* variable, const char* fallback);
 
+// Takes read and write access from everybody but the user on `dir` and on
+// every file and folder in it (links and what they point to are left alone),
+// once `dir` is found open to others; says so on the error output. Returns
+// how many it changed (0: `dir` was private already).
+int TightenProgramDir(const std::filesystem::path& dir);
+
 // The file that marks an executable's directory as a portable installation.
 inline constexpr const char* kPortableMarkName = "kelvari.portable";
 

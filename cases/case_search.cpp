@@ -70,8 +70,11 @@ struct FieldMap {
 // large store; a chunk's hits wait until those of every earlier chunk have
 // gone to the sink, so that hits stay in index order.
 constexpr size_t kChunkRecords = 4096;
-// Chunks searched ahead of the one whose hits go out next, per thread.
+// Workers run ahead of the chunk whose hits go out next while fewer than
+// this many hits wait (so that a rare word never waits for the thread that
+// prints), and always by two chunks per thread.
 constexpr size_t kAheadPerThread = 2;
+constexpr size_t kMaxWaitingHits = 32768;
 constexpr unsigned kMaxThreads = 8;
 
 class Searcher {
@@ -130,7 +133,8 @@ class Searcher {
     const unsigned threads = static_cast<unsigned>(
         std::min<size_t>(chunks, std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads)));
     const size_t window = threads * kAheadPerThread;
-    std::vector<Chunk> slots(window);
+    std::vector<Chunk> slots(chunks);
+    size_t waiting_hits = 0;  // in chunks done and not yet emitted
     std::mutex mu;
     std::condition_variable changed;
     size_t next = 0;     // the next chunk a worker takes
@@ -142,7 +146,10 @@ class Searcher {
         size_t c;
         {
           std::unique_lock<std::mutex> lock(mu);
-          changed.wait(lock, [&] { return stop || next >= chunks || next < emitted + window; });
+          changed.wait(lock, [&] {
+            return stop || next >= chunks || next < emitted + window ||
+                   waiting_hits < kMaxWaitingHits;
+          });
           if (stop || next >= chunks) return;
           c = next++;
         }
@@ -159,7 +166,8 @@ class Searcher {
         }
         std::lock_guard<std::mutex> lock(mu);
         out.done = true;
-        slots[c % window] = std::move(out);
+        waiting_hits += out.hits.size();
+        slots[c] = std::move(out);
         changed.notify_all();
       }
     };
@@ -179,10 +187,11 @@ class Searcher {
         Chunk ready;
         {
           std::unique_lock<std::mutex> lock(mu);
-          changed.wait(lock, [&] { return failure || slots[emitted % window].done; });
+          changed.wait(lock, [&] { return failure || slots[emitted].done; });
           if (failure) break;
-          ready = std::move(slots[emitted % window]);
-          slots[emitted % window] = Chunk{};
+          ready = std::move(slots[emitted]);
+          slots[emitted] = Chunk{};
+          waiting_hits -= ready.hits.size();
         }
         // The sink runs on this thread, while the workers go on.
         Emit(ready);

@@ -10,7 +10,10 @@
 #include "base/io_error.h"
 #include "base/lines.h"
 #include "base/program_dir.h"
+#include "cases/case_annotations.h"
 #include "cases/case_text.h"
+#include "cli/annotation_arg.h"
+#include "cli/chart_json.h"
 #include "cli/command.h"
 #include "store/case_store.h"
 #include "store/exchange.h"
@@ -100,6 +103,10 @@ int RunList(const Args& args) {
   return 0;
 }
 
+// The six-line layout the desktop program shows: the option GuShi of the
+// private profile, read by the same rules (line ends, numbers, default).
+bool GuShiSetting() { return userdata::ReadDisplaySettings(userdata::PrivateProfile()).gu_shi; }
+
 int RunShow(const Args& args) {
   if (args.positional().size() != 1) throw UsageError(args.Usage());
   CaseStore s(ProgramDir());
@@ -124,6 +131,21 @@ int RunShow(const Args& args) {
         .Int("textOffset", r.text_offset)
         .Int("textLength", r.text_length)
         .Str("text", text);
+    // The chart and its annotations, derived from the record and its lunar time text.
+    const sixline::AnnotationSettings settings = AnnotationSettingsArg(args);
+    if (r.kind == store::kKindSixLine) {
+      const cases::CaseAnnotations c = cases::CaseAnnotationsOf(d, settings);
+      ChartAnnotationsArg a{c.annotations, settings, c.missing};
+      o.Raw("annotations", c.annotations ? AnnotationsJson(*c.annotations) : "null");
+      if (!c.annotations) o.Str("annotationsMissing", sixline::MissingDayText(c.missing));
+      o.Raw("chart", ChartJson(c.chart, GuShiSetting(), "", a));
+    } else if (auto chart = cases::CaseQimenChart(d)) {
+      std::vector<std::string> day_void;
+      for (int p : chart->day_void_palaces) {
+        if (p != 0) day_void.push_back(std::to_string(p));
+      }
+      o.Int("horsePalace", chart->horse_palace).Raw("dayVoidPalaces", JsonArray(day_void));
+    }
     std::printf("%s\n", o.Build().c_str());
     return 0;
   }
@@ -147,10 +169,6 @@ int RunShow(const Args& args) {
   Print(body);
   return 0;
 }
-
-// The six-line layout the desktop program shows: the option GuShi of the
-// private profile, read by the same rules (line ends, numbers, default).
-bool GuShiSetting() { return userdata::ReadDisplaySettings(userdata::PrivateProfile()).gu_shi; }
 
 size_t WidthOption(const Args& options) {
   size_t width = 255;
@@ -178,6 +196,15 @@ int RunRender(const Args& args) {
        cases::RenderCaseText(in, d.kind() != store::kKindSixLine, gu_shi)) {
     Print(OneLine(line));
   }
+  // The annotations follow the unchanged text, so that the text itself stays
+  // byte for byte what the case text is.
+  if (args.Has("--annotate")) {
+    for (const std::string& line : cases::CaseAnnotationBlock(d, AnnotationSettingsArg(args))) {
+      Print(OneLine(line));
+    }
+  } else if (AnyAnnotationOption(args)) {
+    throw UsageError("the annotation options go with --annotate");
+  }
   return 0;
 }
 
@@ -197,20 +224,33 @@ const Registrar kList({.name = "list",
                        .details = "Every stored case: position, kind, category, subject and time. "
                                   "With --json: one array of objects."},
                       RunList);
-const Registrar kShow({.name = "show",
-                       .operands = "N",
-                       .options = {kJson},
-                       .summary = "the header fields and text of case N",
-                       .details = "The header fields and the text of case N (numbered as list "
-                                  "numbers them). With --json: one object."},
-                      RunShow);
+const Registrar kShow(
+    {.name = "show",
+     .operands = "N",
+     .options = {kJson, kTombSchoolOption, kGuirenOption, kYangrenOption, kFanyinOption,
+                 kVoidQualifierOption},
+     .summary = "the header fields and text of case N",
+     .details = "The header fields and the text of case N (numbered as list "
+                "numbers them). With --json: one object; a six-line case carries its "
+                "chart and the chart's annotations (from the stored lunar time), a "
+                "Qi Men case its horse and day-void palaces."},
+    RunShow);
 const Registrar kRender({.name = "render",
                          .operands = "N",
-                         .options = {{"--traditional"}, {"--modern"}, kWidthOption},
+                         .options = {{"--traditional"},
+                                     {"--modern"},
+                                     kWidthOption,
+                                     {"--annotate"},
+                                     kTombSchoolOption,
+                                     kGuirenOption,
+                                     kYangrenOption,
+                                     kFanyinOption,
+                                     kVoidQualifierOption},
                          .summary = "the case text of case N",
                          .details = "The case text of case N as the desktop program lays it out, "
                                     "in the traditional or the modern style (by default the "
-                                    "desktop program's setting)."},
+                                    "desktop program's setting). --annotate appends the chart's "
+                                    "annotations after the unchanged text."},
                         RunRender);
 const Registrar kExport({.name = "export",
                          .operands = "N FILE",

@@ -5,6 +5,8 @@
 #include "almanac/moment.h"
 #include "almanac/sexagenary.h"
 #include "base/encoding.h"
+#include "cli/annotation_arg.h"
+#include "cli/chart_json.h"
 #include "cli/command.h"
 #include "cli/conventions_arg.h"
 #include "cli/moment_arg.h"
@@ -17,93 +19,6 @@ namespace {
 
 using sixline::GuaChart;
 using sixline::GuaLine;
-
-std::string StateName(sixline::LineState s) {
-  switch (s) {
-    case sixline::LineState::kYoungYang:
-      return "youngYang";
-    case sixline::LineState::kYoungYin:
-      return "youngYin";
-    case sixline::LineState::kOldYang:
-      return "oldYang";
-    case sixline::LineState::kOldYin:
-      return "oldYin";
-  }
-  return "";
-}
-
-std::string CharText(char c) { return c == 0 ? std::string() : std::string(1, c); }
-
-std::string LineJson(const GuaLine& l) {
-  JsonObject o;
-  o.Int("line", l.number)
-      .Str("digit", CharText(l.digit))
-      .Bool("moving", l.moving)
-      .Str("state", StateName(l.state))
-      .Str("symbol", l.symbol)
-      .Str("picture", l.picture)
-      .Int("branchNumber", l.branch)
-      .Str("branch", l.branch_text)
-      .Str("phase", l.phase)
-      .Str("relative", l.relative_text)
-      .Str("lineText", l.line_text)
-      .Str("mark", l.mark)
-      .Int("spiritIndex", l.spirit)
-      .Str("spirit", l.spirit_text)
-      .Str("hidden", l.hidden)
-      .Str("hiddenBranch", l.hidden_branch ? almanac::BranchText(l.hidden_branch) : std::string())
-      .Str("hiddenRelative",
-           l.hidden_relative ? sixline::RelativeText(*l.hidden_relative) : std::string())
-      .Str("changedDigit", CharText(l.changed_digit))
-      .Str("changedSymbol", l.changed_symbol)
-      .Int("changedBranchNumber", l.changed_branch)
-      .Str("changedBranch", l.changed_branch_text)
-      .Str("changedPhase", l.changed_phase)
-      .Str("changedRelative", l.changed_relative_text)
-      .Str("changedLineText", l.changed_line_text)
-      .Str("changedMark", l.changed_mark)
-      .Str("movedBranch", l.moved_branch)
-      .Str("movedRelative", l.moved_relative);
-  return o.Build();
-}
-
-std::string ChartJson(const GuaChart& c, bool traditional, const std::string& casting_json) {
-  std::vector<std::string> lines;
-  for (int k = sixline::kLineCount; k >= 1; --k) lines.push_back(LineJson(c.line(k)));
-  std::vector<std::string> rows;
-  for (const auto& r : sixline::ChartRows(c, traditional)) rows.push_back(JsonString(r));
-  std::string changed = "null";
-  if (c.changed) {
-    JsonObject o;
-    o.Str("yaoCode", c.changed->yao_code)
-        .Str("guaCode", c.changed->gua_code)
-        .Str("name", c.changed->name)
-        .Int("row", c.changed->row.value_or(0))
-        .Int("worldLine", c.changed->world_line)
-        .Int("responseLine", c.changed->response_line);
-    changed = o.Build();
-  }
-  JsonObject o;
-  o.Str("name", c.name)
-      .Str("guaCode", c.gua_code)
-      .Str("yaoCode", c.yao_code)
-      .Int("row", c.row.value_or(0))
-      .Str("palaceLabel", c.palace_label)
-      .Str("palacePhase", c.palace_phase)
-      .Int("worldLine", c.world_line)
-      .Int("responseLine", c.response_line)
-      .Int("spiritStart", c.spirit_start)
-      .Str("moving", sixline::MovingFlagsText(c.moving))
-      .Str("heading", c.heading)
-      .Str("changedHeading", c.changed_heading)
-      .Str("traditionalTitle", sixline::TraditionalTitle(c))
-      .Raw("changed", changed)
-      .Raw("lines", JsonArray(lines))
-      .Str("layout", traditional ? "traditional" : "modern")
-      .Raw("rows", JsonArray(rows));
-  if (!casting_json.empty()) o.Raw("casting", casting_json);
-  return o.Build();
-}
 
 int RequireRow(const Args& args) {
   if (auto code = args.Value("--code")) {
@@ -154,7 +69,43 @@ int RunLiuyao(const Args& args) {
     throw UsageError("--ju-method, --day-change and --solar-time go with --time");
   }
 
+  // The day the chart is read on: from the moment, or given with the other forms.
+  const sixline::AnnotationSettings settings = AnnotationSettingsArg(args);
+  std::optional<sixline::AnnotationDay> day;
+  if (args.Has("--day-pillar") || args.Has("--month-branch")) {
+    if (args.Has("--time")) {
+      throw UsageError(
+          "--time takes the day and the month from the moment; --day-pillar and "
+          "--month-branch go with the other forms");
+    }
+    const auto pillar = args.Value("--day-pillar");
+    const auto month = args.Value("--month-branch");
+    if (!pillar || !month) throw UsageError("give --day-pillar and --month-branch together");
+    const auto index = almanac::PillarIndex(*pillar);
+    if (!index) {
+      throw UsageError("'" + encoding::GbkToUtf8(*pillar) +
+                       encoding::GbkToUtf8("' is no day pillar (甲子 to 癸亥)"));
+    }
+    const auto branch = almanac::BranchNumber(*month);
+    if (!branch) {
+      throw UsageError("'" + encoding::GbkToUtf8(*month) +
+                       encoding::GbkToUtf8("' is no month branch (子 to 亥)"));
+    }
+    day = sixline::MakeAnnotationDay(*branch, *index % 10 + 1, *index % 12 + 1);
+    const std::string stem = almanac::StemText(*index % 10 + 1);
+    if (auto given = args.Value("--day-stem"); given && *given != stem) {
+      throw UsageError("--day-stem " + encoding::GbkToUtf8(*given) +
+                       " is not the stem of --day-pillar " + encoding::GbkToUtf8(*pillar));
+    }
+  }
+  if (!day && AnyAnnotationOption(args) && !args.Has("--time")) {
+    throw UsageError(
+        "the annotation options need the day: give --time, or --day-pillar and "
+        "--month-branch");
+  }
+
   sixline::GuaChartState state;
+  if (day) state.SetDayStem(almanac::StemText(day->day_stem));
   if (auto stem = args.Value("--day-stem")) {
     if (!almanac::StemNumber(*stem)) {
       throw UsageError("'" + encoding::GbkToUtf8(*stem) +
@@ -200,6 +151,7 @@ int RunLiuyao(const Args& args) {
     if (!info.lunar) RequireInsideTables(info.pillar_day);
     const std::string lunar_text = almanac::StatusValue(info.lunar_text);
     state.SetDayStem(info.day_pillar);
+    day = sixline::AnnotationDayOfPillars(info.month_pillar, info.day_pillar).day;
     const auto numbers = sixline::TimeGuaNumbers(lunar_text, info.lunar->month, info.lunar->day, 0);
     if (!sixline::NumGua(state, numbers)) {
       throw UsageError("the time casting of " + FormatMomentIso(m) + " selects no trigram");
@@ -219,7 +171,10 @@ int RunLiuyao(const Args& args) {
   const GuaChart chart = state.Derive();
   const bool traditional = args.Has("--traditional");
   if (args.json()) {
-    std::printf("%s\n", ChartJson(chart, traditional, casting_json).c_str());
+    ChartAnnotationsArg annotations;
+    annotations.settings = settings;
+    if (day) annotations.annotations = sixline::Annotate(chart, *day, settings);
+    std::printf("%s\n", ChartJson(chart, traditional, casting_json, annotations).c_str());
     return 0;
   }
   if (traditional) {
@@ -232,24 +187,35 @@ int RunLiuyao(const Args& args) {
   return 0;
 }
 
-const Registrar kLiuyao({.name = "liuyao",
-                         .operands = "(--code CODE | --name NAME | --time YYYY-MM-DDTHH:MM | "
-                                     "--numbers A B)",
-                         .options = {{"--code", 1, "CODE"},
-                                     {"--name", 1, "NAME"},
-                                     {"--time", 1, "YYYY-MM-DDTHH:MM"},
-                                     {"--numbers", 2, "A B"},
-                                     {"--moving", 1, "FLAGS"},
-                                     {"--day-stem", 1, "STEM"},
-                                     {"--traditional"},
-                                     kJuMethodOption,
-                                     kDayChangeOption,
-                                     kSolarTimeOption,
-                                     kJson},
-                         .summary = "a six-line chart",
-                         .details = "A six-line chart, chosen by code, by name, by time or by two "
-                                    "numbers. With --json: one object."},
-                        RunLiuyao);
+const Registrar kLiuyao(
+    {.name = "liuyao",
+     .operands = "(--code CODE | --name NAME | --time YYYY-MM-DDTHH:MM | "
+                 "--numbers A B)",
+     .options = {{"--code", 1, "CODE"},
+                 {"--name", 1, "NAME"},
+                 {"--time", 1, "YYYY-MM-DDTHH:MM"},
+                 {"--numbers", 2, "A B"},
+                 {"--moving", 1, "FLAGS"},
+                 {"--day-stem", 1, "STEM"},
+                 {"--day-pillar", 1, "PILLAR"},
+                 {"--month-branch", 1, "BRANCH"},
+                 {"--traditional"},
+                 kJuMethodOption,
+                 kDayChangeOption,
+                 kSolarTimeOption,
+                 kTombSchoolOption,
+                 kGuirenOption,
+                 kYangrenOption,
+                 kFanyinOption,
+                 kVoidQualifierOption,
+                 kJson},
+     .summary = "a six-line chart",
+     .details = "A six-line chart, chosen by code, by name, by time or by two "
+                "numbers. With --json: one object, which carries the chart's annotations "
+                "(void, month break, strength, the day's relation, what each moving "
+                "line turns into, the day's stars ...) when the day is known: from "
+                "--time, or from --day-pillar with --month-branch."},
+    RunLiuyao);
 
 }  // namespace
 

@@ -144,6 +144,10 @@ int RunQimen(const Args& args) {
         .Str("doorLine", summaries.door_line)
         .Str("dunLine", summaries.dun_line)
         .Str("decadeLine", summaries.decade_line);
+    std::vector<std::string> day_void;
+    for (int p : chart->day_void_palaces) {
+      if (p != 0) day_void.push_back(std::to_string(p));
+    }
     JsonObject o;
     if (moment) o.Str("gregorianText", moment->gregorian_text).Str("lunarText", moment->lunar_text);
     if (moment && !moment->solar_time_text.empty()) {
@@ -165,6 +169,8 @@ int RunQimen(const Args& args) {
         .Str("doorSummary", qimen::DoorSummary(*chart))
         .Raw("summaries", s.Build())
         .Raw("palaces", JsonArray(cells))
+        .Int("horsePalace", chart->horse_palace)
+        .Raw("dayVoidPalaces", JsonArray(day_void))
         .Raw("auspicious", StrArray(lists.auspicious))
         .Raw("inauspicious", StrArray(lists.inauspicious));
     std::printf("%s\n", o.Build().c_str());

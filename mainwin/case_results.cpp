@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 #include "base/ui/qt_text.h"
@@ -163,6 +164,29 @@ CaseResultList::CaseResultList(QWidget* parent)
               emit caseChosen(r.record, r.position);
             }
           });
+}
+
+std::optional<CaseResultRow> CaseResultList::ChosenRow() const {
+  const QModelIndex current = currentIndex();
+  if (!current.isValid()) return std::nullopt;
+  return model_->Row(current.row());
+}
+
+bool CaseResultList::ChooseQuietly(const CaseResultRow& wanted) {
+  const size_t at = store::field::kTextOffsetOffset, width = 4;
+  const std::string_view w = wanted.record.view();
+  for (int i = 0; i < model_->rowCount(); ++i) {
+    const std::string_view r = model_->Row(i).record.view();
+    if (r.substr(0, at) == w.substr(0, at) && r.substr(at + width) == w.substr(at + width)) {
+      const QSignalBlocker quiet(selectionModel());
+      setCurrentIndex(model_->index(i, 0));
+      // The blocked signals kept the view from repainting the new row.
+      viewport()->update();
+      scrollTo(currentIndex());
+      return true;
+    }
+  }
+  return false;
 }
 
 void CaseResultList::Step(int delta) {

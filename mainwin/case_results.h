@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QString>
 #include <QTreeView>
+#include <optional>
 #include <vector>
 
 #include "store/index_record.h"
@@ -64,6 +65,12 @@ class CaseResultList : public QTreeView {
   // Chooses the next (+1) or the previous (-1) row, from the first or the
   // last when none is chosen; nothing at either end.
   void Step(int delta);
+  // The case of the chosen row, if any.
+  std::optional<CaseResultRow> ChosenRow() const;
+  // Chooses the row of `row`'s case (the same record but for the place of
+  // its text, which edits before it move) without reporting it; false when
+  // the list holds no such row.
+  bool ChooseQuietly(const CaseResultRow& row);
 
  signals:
   void caseChosen(const kelvari::store::DAray& record, size_t position);

@@ -191,8 +191,29 @@ void CaseSearchPanel::CancelRunning() {
   cancel_.reset();
 }
 
+void CaseSearchPanel::StoreChanged() {
+  if (query_->text().trimmed().isEmpty()) return;
+  if (!isVisible()) {
+    stale_ = true;
+    return;
+  }
+  std::optional<CaseResultRow> chosen = results_->ChosenRow();
+  if (!chosen && keep_chosen_) chosen = keep_chosen_;  // a refresh still running
+  SearchNow();
+  keep_chosen_ = std::move(chosen);
+}
+
+void CaseSearchPanel::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (stale_) {
+    stale_ = false;
+    StoreChanged();
+  }
+}
+
 void CaseSearchPanel::SearchNow() {
   pause_->stop();
+  keep_chosen_.reset();
   CancelRunning();
   pending_step_ = 0;
   const int generation = ++generation_;
@@ -248,6 +269,7 @@ void CaseSearchPanel::Received(int generation, std::vector<CaseResultRow> rows, 
                                bool done, const QString& error) {
   if (generation != generation_) return;  // a query since replaced
   results_->results()->Append(std::move(rows));
+  if (keep_chosen_ && results_->ChooseQuietly(*keep_chosen_)) keep_chosen_.reset();
   if (pending_step_ != 0 && results_->results()->rowCount() > 0) {
     results_->Step(pending_step_);
     pending_step_ = 0;
@@ -267,6 +289,7 @@ void CaseSearchPanel::Received(int generation, std::vector<CaseResultRow> rows, 
                          .arg(hits));
   }
   if (done) {
+    keep_chosen_.reset();
     running_ = false;
     emit searchFinished();
   }

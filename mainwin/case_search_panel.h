@@ -14,10 +14,12 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cases/search_query.h"
+#include "mainwin/case_results.h"
 #include "store/index_record.h"
 
 class QComboBox;
@@ -26,9 +28,6 @@ class QLineEdit;
 class QTimer;
 
 namespace kelvari::mainwin {
-
-class CaseResultList;
-struct CaseResultRow;
 
 class CaseSearchPanel : public QWidget {
   Q_OBJECT
@@ -46,6 +45,10 @@ class CaseSearchPanel : public QWidget {
   void FocusQuery();
   // Starts the search for what the panel shows now, without waiting.
   void SearchNow();
+  // The store changed (a save, an import, a delete, another program's
+  // change): the results are searched again, the chosen case staying chosen.
+  // While the panel is hidden this waits until it is shown.
+  void StoreChanged();
   bool IsSearching() const { return running_; }
 
   CaseResultList* results() const { return results_; }
@@ -62,6 +65,7 @@ class CaseSearchPanel : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void Schedule();
@@ -86,6 +90,9 @@ class CaseSearchPanel : public QWidget {
   int generation_ = 0;
   bool running_ = false;
   int pending_step_ = 0;  // Enter pressed before the first result came
+  bool stale_ = false;    // the store changed while the panel was hidden
+  // The case chosen before a refresh, chosen again once the results are in.
+  std::optional<CaseResultRow> keep_chosen_;
   std::shared_ptr<std::atomic<bool>> cancel_;
   QThreadPool pool_;
 };

@@ -2,6 +2,7 @@
 // results), the statistics window, and choosing a found case in the tree.
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QTimer>
 #include <algorithm>
 
 #include "base/ui/error_box.h"
@@ -28,6 +29,18 @@ void MainWindow::CreateSearchDock() {
           });
   connect(search_panel_, &CaseSearchPanel::wordsChanged, this,
           [this](const std::vector<std::string>& words) { viewer_->SetMarkedWords(words); });
+  // Whatever changes the tree (a save, an import, a delete, another program's
+  // change followed) searches the found cases again, once the change is done.
+  auto* refresh = new QTimer(this);
+  refresh->setSingleShot(true);
+  refresh->setInterval(0);
+  connect(refresh, &QTimer::timeout, search_panel_, &CaseSearchPanel::StoreChanged);
+  const auto* model = tree_->cases();
+  auto later = [refresh] { refresh->start(); };
+  connect(model, &QAbstractItemModel::rowsInserted, refresh, later);
+  connect(model, &QAbstractItemModel::rowsRemoved, refresh, later);
+  connect(model, &QAbstractItemModel::dataChanged, refresh, later);
+  connect(model, &QAbstractItemModel::modelReset, refresh, later);
   // The viewer marks the words only while the search is open.
   connect(search_dock_, &QDockWidget::visibilityChanged, this, [this](bool visible) {
     viewer_->SetMarkedWords(visible ? search_panel_->words() : std::vector<std::string>{});

@@ -113,7 +113,28 @@ QimenChart BuildQimenChart(const QimenInputs& raw_inputs) {
   const int door_pos = RingPosition(chart.door_palace_shown());
   const int door_index = DoorRingIndex(lead.door);
   for (int j = 0; j < kRingSize; ++j) cell(door_pos + j).door = DoorRingAt(door_index + j);
+  chart.horse_palace = HorsePalace(in.hour_branch);
   return chart;
+}
+
+int PalaceOfBranch(int branch) {
+  static constexpr std::array<int, 13> kPalace = {0, 1, 8, 8, 3, 4, 4, 9, 2, 2, 7, 6, 6};
+  return branch >= 1 && branch <= 12 ? kPalace[static_cast<size_t>(branch)] : 0;
+}
+
+int HorsePalace(int hour_branch) {
+  if (hour_branch < 1 || hour_branch > 12) return 0;
+  // The trine of 申子辰 rides at 寅, 巳酉丑 at 亥, 寅午戌 at 申, 亥卯未 at 巳.
+  static constexpr std::array<int, 4> kHorse = {3, 12, 9, 6};
+  return PalaceOfBranch(kHorse[static_cast<size_t>((hour_branch - 1) % 4)]);
+}
+
+std::array<int, 2> VoidPalacesOfDay(int day_pillar) {
+  const int i = FloorMod(day_pillar, 60);
+  const almanac::VoidBranches v = almanac::PillarVoid(i % 10 + 1, i % 12 + 1);
+  const int first = PalaceOfBranch(v.first);
+  const int second = PalaceOfBranch(v.second);
+  return {first, second == first ? 0 : second};
 }
 
 QimenChart ChartForHour(int ju_index, int hour_pillar) {
@@ -143,7 +164,11 @@ std::optional<QimenChart> ChartFromMoment(std::string_view ju_text, std::string_
   if (!ju) return std::nullopt;
   auto hour = almanac::PillarIndex(HourPillarText(pillar_text));
   if (!hour) return std::nullopt;
-  return ChartForHour(*ju, *hour);
+  QimenChart chart = ChartForHour(*ju, *hour);
+  if (auto day = almanac::PillarIndex(DayPillarText(pillar_text))) {
+    chart.day_void_palaces = VoidPalacesOfDay(*day);
+  }
+  return chart;
 }
 
 PalaceTexts CellTexts(const QimenChart& chart, int palace) {

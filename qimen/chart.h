@@ -54,12 +54,27 @@ struct QimenChart {
   Door lead_door = Door::kNone;          // the door of home P (死门 for the centre)
   int hours_elapsed = 0;                 // n, 0..11
   int door_palace = 0;                   // D, 1..9, before the centre correction
+  // Marks beside the cells: the palace of the hour's 马星 (from the hour
+  // branch's trine), and the palaces of the DAY decade's two void branches
+  // (one palace, or two in order; 0 where none), which only a chart of a
+  // moment knows.
+  int horse_palace = 0;
+  std::array<int, 2> day_void_palaces{};
 
   const PalaceCell& palace(int p) const { return palaces[static_cast<size_t>(p)]; }
   // The palace the lead door actually stands in: D, with 5 read as 2.
   int door_palace_shown() const { return door_palace == kCentrePalace ? 2 : door_palace; }
   friend bool operator==(const QimenChart&, const QimenChart&) = default;
 };
+
+// The outer palace a branch lies in (子 1, 丑寅 8, 卯 3, 辰巳 4, 午 9, 未申 2,
+// 酉 7, 戌亥 6); 0 for a number that is no branch.
+int PalaceOfBranch(int branch);
+// The palace of the 马星 of an hour branch: 申子辰 寅 (8), 寅午戌 申 (2), 巳酉丑
+// 亥 (6), 亥卯未 巳 (4); 0 for a number that is no branch.
+int HorsePalace(int hour_branch);
+// The palaces of the void branches of a day pillar (cycle index), as above.
+std::array<int, 2> VoidPalacesOfDay(int day_pillar);
 
 // Earth stems of palaces 1..9 ([0] unused) for a ju entry.
 using EarthPlate = std::array<int, 10>;
@@ -85,8 +100,9 @@ QimenChart ChartForHour(int ju_index, int hour_pillar);
 
 // The chart of a stored or current moment: `ju_text` a ju text ("阳一") or
 // entry ("阳一局"), `pillar_text` a lunar time text whose hour pillar is the
-// four bytes before its first "时". Nothing when the ju is no ju (no solar
-// term known) or the hour pillar is no pillar.
+// four bytes before its first "时" (and whose day pillar, the four bytes
+// before its first "日", gives the day-void palaces when it is one). Nothing when the ju is no ju
+// (no solar term known) or the hour pillar is no pillar.
 std::optional<QimenChart> ChartFromMoment(std::string_view ju_text, std::string_view pillar_text);
 
 // The texts of one palace as the chart shows them; empty where nothing is set.

@@ -110,7 +110,7 @@ bool SavePalaceTopic(const fs::path& program_dir, std::string_view palace, std::
   size_t k = i + 1;
   while (k < lines.size() && !lines[k].starts_with(kTopicMark)) ++k;
   out.insert(out.end(), lines.begin() + static_cast<std::ptrdiff_t>(k), lines.end());
-  ReplaceFileThroughCopy(file, program_dir / kGuaCopyName, kelvari::lines::JoinCrLfLines(out), 0644,
+  ReplaceFileThroughCopy(file, program_dir / kGuaCopyName, kelvari::lines::JoinCrLfLines(out), 0600,
                          env);
   return true;
 }

@@ -236,6 +236,13 @@ void CaseStore::RecoverLocked() {
   const fs::path jnl = JournalPath();
   Paths p = ResolvePaths();
   std::unique_ptr<File> f = env_.OpenForRead(jnl);
+  if (f && env_.FollowLinks(jnl) != jnl) {
+    // The store never makes its journal a link: one planted there is not
+    // read, and goes (the file it points to stays as it is).
+    f.reset();
+    env_.Remove(jnl);
+    env_.SyncDir(jdir_);
+  }
   if (f) {
     const uint64_t size = f->Size();
     std::string head(static_cast<size_t>(std::min<uint64_t>(size, kIntentSize)), '\0');
@@ -653,7 +660,7 @@ void CaseStore::SaveUncoveredBytes(const Paths& p, uint64_t end, uint64_t size) 
   {
     auto src = env_.OpenForRead(p.content);
     if (!src) throw IoError("cannot open " + p.content.string());
-    auto dst = env_.OpenForWrite(rec);
+    auto dst = OpenOwnFile(rec);
     if (CopyRange(*src, end, count, *dst, dst->Size()) != count) {
       throw IoError(p.content.string() + " became shorter while it was copied");
     }
@@ -946,10 +953,27 @@ fs::path CaseStore::ScratchPath() { return Resolve(kScratchFileName); }
 // Not flushed: the scratch file only carries the text into the append or
 // replace that follows, which copies it and flushes its own copy. A flush here
 // would add a wait on the disk to every save and make nothing safer.
+//
+// Made anew each time, exclusively: a link planted under its name goes, and
+// nothing is written through it.
 void CaseStore::WriteScratch(std::string_view text) {
-  auto f = env_.OpenForWrite(ScratchPath());
-  f->Truncate(0);
+  const fs::path path = ScratchPath();
+  env_.Remove(path);
+  auto f = env_.OpenNew(path, 0600);
   if (!text.empty()) f->WriteAt(0, text);
+}
+
+// A file of the store's own that is added to (the recovery file): opened when
+// it is a regular file under that very name, created exclusively when the
+// name is free, and refused when the name is a link (or anything else), so
+// that nothing is ever written through a link to some other file.
+std::unique_ptr<File> CaseStore::OpenOwnFile(const fs::path& path) {
+  if (!NameExists(path, env_)) return env_.OpenNew(path, 0600);
+  if (!env_.FileSize(path) || env_.FollowLinks(path) != path) {
+    throw IoError("cannot write " + path.string() +
+                  ": it is a symbolic link or no regular file; move it away");
+  }
+  return env_.OpenForWrite(path);
 }
 
 }  // namespace kelvari::store

@@ -342,6 +342,7 @@ class CaseStore {
   void SetJournalAside();
   void RefuseIfDamaged();
   std::unique_ptr<File> CreateJournal();
+  std::unique_ptr<File> OpenOwnFile(const std::filesystem::path& path);
 
   std::filesystem::path dir_;
   // The directory of the lock and the journal (StateDir), set by Begin.

@@ -32,7 +32,7 @@ class OwnTempFile {
     for (int attempt = 0;; ++attempt) {
       path_ = dir / UniqueFileName(name);
       try {
-        file_ = env_.OpenNew(path_, 0644);
+        file_ = env_.OpenNew(path_, 0600);
         return;
       } catch (const IoError&) {
         if (attempt == 3 || env_.KindOf(path_) == FileKind::kMissing) throw;

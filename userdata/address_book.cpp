@@ -57,7 +57,7 @@ std::optional<std::vector<std::string>> ReadLines(const fs::path& file, Env& env
 
 void Rewrite(const fs::path& program_dir, const std::vector<std::string>& lines, Env& env) {
   ReplaceFileThroughCopy(program_dir / kAddressBookFileName, program_dir / kAddressBookCopyName,
-                         kelvari::lines::JoinCrLfLines(lines), 0644, env);
+                         kelvari::lines::JoinCrLfLines(lines), 0600, env);
 }
 
 }  // namespace
@@ -134,7 +134,7 @@ bool AddAddressEntry(const fs::path& program_dir, const AddressEntry& entry, Env
   // the file has no line end.
   if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') bytes += "\r\n";
   bytes += kelvari::lines::JoinCrLfLines(AddressEntryLines(entry));
-  ReplaceFileThroughCopy(file, program_dir / kAddressBookCopyName, bytes, 0644, env);
+  ReplaceFileThroughCopy(file, program_dir / kAddressBookCopyName, bytes, 0600, env);
   return true;
 }
 

@@ -53,7 +53,7 @@ int StemNumber(std::string_view stem) {
 
 // Creates an empty file that must not exist yet.
 void CreateEmptyFile(const fs::path& p, Env& env) {
-  env.OpenNew(p, 0644);
+  env.OpenNew(p, 0600);
   env.SyncDir(p.parent_path());
 }
 

@@ -108,6 +108,46 @@ void WriteChartingConventions(IniProfile& tessli, const almanac::ChartingConvent
   });
 }
 
+sixline::AnnotationSettings ReadAnnotationSettings(const IniProfile& tessli) {
+  IniDocument doc = tessli.Load();
+  auto number = [&doc](const char* key) -> long {
+    auto v = doc.Get(kOptionsSection, key);
+    return v ? ParseProfileInteger(*v).value_or(0) : 0;
+  };
+  sixline::AnnotationSettings s;
+  if (number("TombSchool") == 1) s.tomb_school = sixline::TombSchool::kFireEarth;
+  if (number("GuiRen") == 1) s.guiren = sixline::GuirenVerse::kJiaWuGeng;
+  switch (number("YangRen")) {
+    case 1:
+      s.yin_blade = sixline::YinBlade::kBeforeLu;
+      break;
+    case 2:
+      s.yin_blade = sixline::YinBlade::kNone;
+      break;
+    default:
+      break;
+  }
+  if (number("FanYin") == 1) s.trigram_echo = sixline::TrigramEchoReading::kBranches;
+  s.void_qualifier = number("VoidQualifier") == 1;
+  return s;
+}
+
+void WriteAnnotationSettings(IniProfile& tessli, const sixline::AnnotationSettings& s) {
+  tessli.Update([&s](IniDocument& doc) {
+    auto set = [&doc](const char* key, int value) {
+      if (value == 0 && !doc.Get(kOptionsSection, key)) return;
+      doc.Set(kOptionsSection, key, std::to_string(value));
+    };
+    set("TombSchool", s.tomb_school == sixline::TombSchool::kFireEarth ? 1 : 0);
+    set("GuiRen", s.guiren == sixline::GuirenVerse::kJiaWuGeng ? 1 : 0);
+    set("YangRen", s.yin_blade == sixline::YinBlade::kBeforeLu ? 1
+                   : s.yin_blade == sixline::YinBlade::kNone   ? 2
+                                                               : 0);
+    set("FanYin", s.trigram_echo == sixline::TrigramEchoReading::kBranches ? 1 : 0);
+    set("VoidQualifier", s.void_qualifier ? 1 : 0);
+  });
+}
+
 void WriteOptions(IniProfile& tessli, const PersonalDetails& details,
                   const DisplaySettings& display) {
   tessli.Update([&](IniDocument& doc) {

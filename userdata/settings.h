@@ -5,6 +5,7 @@
 #include <string>
 
 #include "almanac/conventions.h"
+#include "sixline/annotations.h"
 #include "userdata/ini_profile.h"
 
 // The settings the program keeps in its two profiles, both in the per-user
@@ -69,6 +70,17 @@ almanac::ChartingConventions ReadChartingConventions(const IniProfile& tessli);
 // Writes them; keys that are absent stay absent while their value is the
 // default, so that a user who never chose leaves the file as it was.
 void WriteChartingConventions(IniProfile& tessli, const almanac::ChartingConventions& c);
+
+// The schools' choices for the chart annotations ("TESSLY"): "TombSchool" 0
+// (earth shares water's tomb, default) or 1 (fire's); "GuiRen" 0 (甲戊兼牛羊,
+// default) or 1 (甲戊庚牛羊); "YangRen" 0 (a yin stem's blade after its 禄,
+// default), 1 (before it) or 2 (none); "FanYin" 0 (trigram pairs, default) or
+// 1 (by the branches); "VoidQualifier" 0 (default) or 1. Unknown values read
+// as the defaults.
+sixline::AnnotationSettings ReadAnnotationSettings(const IniProfile& tessli);
+// Writes them as the conventions are written: a key that is absent stays
+// absent while its value is the default.
+void WriteAnnotationSettings(IniProfile& tessli, const sixline::AnnotationSettings& s);
 
 // What the options dialog's confirm writes: the details and the display
 // options, in one rewrite of the file. IoError on failure.

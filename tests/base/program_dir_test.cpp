@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -189,6 +190,71 @@ TEST_F(ProgramDirTest, UserDirectoriesFollowXdgAndTheUsersHome) {
       unsetenv(name.c_str());
     }
   }
+}
+
+unsigned ModeOf(const fs::path& p) {
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode & 0777) : 0;
+}
+
+// Only the user reads the cases: the per-user directory is made 0700, and
+// one an earlier version left open is tightened with what is in it (a link
+// and the file it points to stay as they are); a directory the user chose
+// keeps the user's modes.
+TEST_F(ProgramDirTest, OnlyTheUserReadsTheProgramDirectory) {
+  const mode_t old_mask = ::umask(022);
+  unsetenv("KELVARI_HOME");
+  setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
+  const fs::path user_dir = dir_ / "data" / "Kelvari";
+  ASSERT_EQ(ResolveProgramDirFor({}), user_dir);
+  EXPECT_EQ(ModeOf(user_dir), 0700u);
+
+  // An earlier version's directory.
+  fs::remove_all(user_dir);
+  fs::create_directories(user_dir / "DAT");
+  const fs::path outside = dir_ / "outside.DAT";
+  std::ofstream(user_dir / "Vantel.IDX") << "x";
+  std::ofstream(user_dir / "DAT" / "M0000001.DAT") << "x";
+  std::ofstream(outside) << "x";
+  fs::create_symlink(outside, user_dir / "Vantel.DAT");
+  for (const fs::path& p : {user_dir, user_dir / "DAT"}) ::chmod(p.c_str(), 0755);
+  for (const fs::path& p : {user_dir / "Vantel.IDX", user_dir / "DAT" / "M0000001.DAT", outside})
+    ::chmod(p.c_str(), 0644);
+  ASSERT_EQ(ResolveProgramDirFor({}), user_dir);
+  EXPECT_EQ(ModeOf(user_dir), 0700u);
+  EXPECT_EQ(ModeOf(user_dir / "DAT"), 0700u);
+  EXPECT_EQ(ModeOf(user_dir / "Vantel.IDX"), 0600u);
+  EXPECT_EQ(ModeOf(user_dir / "DAT" / "M0000001.DAT"), 0600u);
+  EXPECT_EQ(ModeOf(outside), 0644u);
+  // Once: a directory already private is not walked again.
+  EXPECT_EQ(TightenProgramDir(user_dir), 0);
+
+  // Directories the user chose keep their modes.
+  const fs::path chosen = dir_ / "chosen";
+  fs::create_directories(chosen);
+  ::chmod(chosen.c_str(), 0755);
+  setenv("KELVARI_HOME", chosen.c_str(), 1);
+  EXPECT_EQ(ResolveProgramDirFor({}), chosen);
+  EXPECT_EQ(ModeOf(chosen), 0755u);
+  unsetenv("KELVARI_HOME");
+  const fs::path portable = dir_ / "portable";
+  fs::create_directories(portable);
+  std::ofstream(portable / kPortableMarkName) << "";
+  ::chmod(portable.c_str(), 0755);
+  EXPECT_EQ(ResolveProgramDirFor(portable), portable);
+  EXPECT_EQ(ModeOf(portable), 0755u);
+
+  // A file the program rewrites keeps the mode the user gave it; a new one is
+  // the user's alone.
+  const fs::path shared_file = portable / "GUA.DAT";
+  std::ofstream(shared_file) << "old";
+  ::chmod(shared_file.c_str(), 0640);
+  ReplaceFileAtomically(shared_file, "new");
+  EXPECT_EQ(ModeOf(shared_file), 0640u);
+  ReplaceFileAtomically(portable / "new.DAT", "new");
+  EXPECT_EQ(ModeOf(portable / "new.DAT"), 0600u);
+  unsetenv("XDG_DATA_HOME");
+  ::umask(old_mask);
 }
 
 }  // namespace

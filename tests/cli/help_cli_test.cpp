@@ -39,8 +39,13 @@ class HelpCliTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
   std::string Cli(const std::string& args) {
-    return RunShell("KELVARI_HOME='" + (dir_ / "home").string() + "' XDG_RUNTIME_DIR='" +
-                    dir_.string() + "' " KELVARI_BINARY_DIR "/cli/kelvari-cli " + args);
+    return RunShell(Sandboxed() + KELVARI_BINARY_DIR "/cli/kelvari-cli " + args);
+  }
+  // The environment that keeps a run inside this test's directory.
+  std::string Sandboxed() const {
+    return "KELVARI_HOME='" + (dir_ / "home").string() + "' XDG_RUNTIME_DIR='" + dir_.string() +
+           "' XDG_CONFIG_HOME='" + (dir_ / "config").string() + "' XDG_DATA_HOME='" +
+           (dir_ / "data").string() + "' ";
   }
   // What the bash completion offers for the words typed so far (the last
   // one being completed), sorted, as the shell would list them.
@@ -132,9 +137,8 @@ TEST_F(HelpCliTest, HelpCompletionAndManualPageAgree) {
     EXPECT_EQ(offered, shown) << name;
     for (const std::string& option : offered) {
       if (option == "--help") continue;
-      const std::string err = RunShell("KELVARI_HOME='" + (dir_ / "home").string() +
-                                       "' " KELVARI_BINARY_DIR "/cli/kelvari-cli " + name + " " +
-                                       option + " </dev/null 2>&1 >/dev/null");
+      const std::string err = RunShell(Sandboxed() + KELVARI_BINARY_DIR "/cli/kelvari-cli " + name +
+                                       " " + option + " </dev/null 2>&1 >/dev/null");
       EXPECT_EQ(err.find("unknown option"), std::string::npos) << name << " " << option << err;
     }
   }
@@ -156,7 +160,7 @@ TEST_F(HelpCliTest, CompletionOffersTheValuesACommandTakes) {
       {"kelvari-cli password ''", "check clear set status "},
       {"kelvari-cli reftext g", "ganzhi gedim "},
       {"kelvari-cli render --width ''", ""},
-      {"kelvari-cli render --t", "--traditional "},
+      {"kelvari-cli render --t", "--tomb-school --traditional "},
   };
   for (const auto& c : kCases) EXPECT_EQ(Complete(c.typed), c.offered) << c.typed;
   // import offers case files and folders; export any file.

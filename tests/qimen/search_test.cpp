@@ -135,7 +135,12 @@ TEST_F(SearchTest, CachedChartsNameEveryMomentAsTheTimeWindowDoes) {
           *almanac::PillarIndex(info.day_pillar), *almanac::PillarIndex(info.hour_pillar));
       ASSERT_EQ(from_text, from_indices) << encoding::GbkToUtf8(text);
       const int ju = *JuIndexOfText(info.ju);
-      EXPECT_EQ(cache.Chart(ju, from_text.hour_pillar), *ChartFromMoment(info.ju, text));
+      // The cache holds one chart per hour; the day's void palaces belong to the day.
+      QimenChart from_moment = *ChartFromMoment(info.ju, text);
+      EXPECT_EQ(from_moment.day_void_palaces,
+                VoidPalacesOfDay(*almanac::PillarIndex(info.day_pillar)));
+      from_moment.day_void_palaces = {};
+      EXPECT_EQ(cache.Chart(ju, from_text.hour_pillar), from_moment);
       EXPECT_EQ(cache.NamesAt(ju, from_text), SlowNames(*table_, m)) << encoding::GbkToUtf8(text);
     }
   }

@@ -415,13 +415,15 @@ TEST(UserFileReadersTest, ReadErrorsAreReported) {
   }
 }
 
+// Every file the programs create is the user's alone, the profile with the
+// password entry and the reference files alike.
 TEST(UserFileModeTest, ProfilesAreCreatedForTheUserOnly) {
   MemEnv env;
   const fs::path win_ini = kDir / userdata::kSystemProfileName;
   ASSERT_TRUE(userdata::IniProfile(win_ini, env).WriteString("TESSLYPWD", "PassWord", "v"));
   EXPECT_EQ(env.Mode(win_ini), 0600u);
   userdata::WriteCategories(kDir, {"mine"}, env);
-  EXPECT_EQ(env.Mode(kDir / userdata::kCategoryFileName), 0644u);
+  EXPECT_EQ(env.Mode(kDir / userdata::kCategoryFileName), 0600u);
 }
 
 }  // namespace

@@ -153,6 +153,53 @@ class CaseSearchTest : public QObject {
     QCOMPARE(ShownSubject(), QStringLiteral("问婚期"));
   }
 
+  // Another program adds a matching case, then deletes one found before the
+  // chosen one: each time the list is searched again and the chosen case
+  // stays chosen (and shown), although its text moved.
+  void theResultsFollowTheStoreKeepingTheChosenCase() {
+    QVERIFY(SearchFor(QStringLiteral("李先生")));
+    QCOMPARE(Rows(), 2);
+    panel_->results()->Step(1);
+    panel_->results()->Step(1);
+    QCOMPARE(ShownSubject(), QStringLiteral("问婚期"));
+    {
+      kelvari::store::CaseStore store(dir_);
+      store.AppendCaseText(DAray(Header("李先生", "问出行")), Gbk("出行平安\r\n"));
+    }
+    window_->HandOver("EDIT");
+    QTRY_COMPARE(panel_->statusText(), QStringLiteral("找到 3 个卦例。"));
+    QCOMPARE(Rows(), 3);
+    QVERIFY(panel_->results()->ChosenRow());
+    QCOMPARE(panel_->results()->ChosenRow()->subject, QStringLiteral("问婚期"));
+    QCOMPARE(ShownSubject(), QStringLiteral("问婚期"));
+    {
+      kelvari::store::CaseStore store(dir_);
+      QVERIFY(store.DeleteCase(*store.ReadRecord(0)));  // 问买房
+    }
+    window_->HandOver("EDIT");
+    QTRY_COMPARE(panel_->statusText(), QStringLiteral("找到 2 个卦例。"));
+    QCOMPARE(Cell(0, CaseResultModel::kSubject), QStringLiteral("问婚期"));
+    QCOMPARE(panel_->results()->ChosenRow()->subject, QStringLiteral("问婚期"));
+    QCOMPARE(ShownSubject(), QStringLiteral("问婚期"));
+  }
+
+  // A change while the search is closed is searched again when it opens.
+  void aChangeWhileClosedIsSearchedOnOpening() {
+    QVERIFY(SearchFor(QStringLiteral("房价")));
+    QCOMPARE(Rows(), 2);
+    auto* dock = window_->findChild<QDockWidget*>(QStringLiteral("SearchDock"));
+    dock->hide();
+    {
+      kelvari::store::CaseStore store(dir_);
+      store.AppendCaseText(DAray(Header("王五", "问租房")), Gbk("房价偏高\r\n"));
+    }
+    window_->HandOver("EDIT");
+    QTest::qWait(50);
+    QCOMPARE(Rows(), 2);
+    window_->command(MainWindow::Command::kFullTextSearch)->trigger();
+    QTRY_COMPARE(Rows(), 3);
+  }
+
   void theViewerMarksTheWordsWhileTheSearchIsOpen() {
     QVERIFY(SearchFor(QStringLiteral("宜买")));
     panel_->results()->Step(1);

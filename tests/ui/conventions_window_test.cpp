@@ -118,6 +118,36 @@ class ConventionsWindowTest : public QObject {
     QCOMPARE(again.findChild<QComboBox*>(QStringLiteral("PlaceBox"))->currentText(),
              QStringLiteral("自定经度"));
   }
+
+  // The annotation schools sit in the same group and are kept the same way.
+  void theOptionsDialogKeepsTheAnnotationSchools() {
+    {
+      OptionsDialog dialog(home_);
+      auto* tomb = dialog.findChild<QComboBox*>(QStringLiteral("TombSchoolBox"));
+      auto* guiren = dialog.findChild<QComboBox*>(QStringLiteral("GuirenBox"));
+      auto* yangren = dialog.findChild<QComboBox*>(QStringLiteral("YangrenBox"));
+      auto* fanyin = dialog.findChild<QComboBox*>(QStringLiteral("FanyinBox"));
+      auto* qualifier = dialog.findChild<QCheckBox*>(QStringLiteral("VoidQualifierBox"));
+      QVERIFY(tomb && guiren && yangren && fanyin && qualifier);
+      QCOMPARE(tomb->currentIndex(), 0);
+      QCOMPARE(yangren->currentIndex(), 0);
+      QVERIFY(!qualifier->isChecked());
+      tomb->setCurrentIndex(1);
+      yangren->setCurrentIndex(2);
+      qualifier->setChecked(true);
+      QVERIFY(dialog.Confirm());
+    }
+    const kelvari::sixline::AnnotationSettings a =
+        kelvari::userdata::ReadAnnotationSettings(kelvari::userdata::PrivateProfile());
+    QVERIFY(a.tomb_school == kelvari::sixline::TombSchool::kFireEarth);
+    QVERIFY(a.guiren == kelvari::sixline::GuirenVerse::kJiaWu);
+    QVERIFY(a.yin_blade == kelvari::sixline::YinBlade::kNone);
+    QVERIFY(a.trigram_echo == kelvari::sixline::TrigramEchoReading::kTrigramPairs);
+    QVERIFY(a.void_qualifier);
+    OptionsDialog again(home_);
+    QCOMPARE(again.findChild<QComboBox*>(QStringLiteral("YangrenBox"))->currentIndex(), 2);
+    QCOMPARE(again.findChild<QComboBox*>(QStringLiteral("GuirenBox"))->currentIndex(), 0);
+  }
 };
 
 QTEST_MAIN(ConventionsWindowTest)

@@ -59,12 +59,38 @@ QWidget* OptionsDialog::BuildConventionsGroup(QWidget* parent) {
   longitude_box_->setSingleStep(0.1);
   longitude_box_->setSuffix(QStringLiteral(" °E"));
 
+  // The annotations' schools: where the sheet of rules leaves a choice.
+  tomb_school_box_ = new QComboBox(content);
+  tomb_school_box_->setObjectName(QStringLiteral("TombSchoolBox"));
+  tomb_school_box_->addItem(QStringLiteral("水土同宫 (土墓辰, 绝巳)"));
+  tomb_school_box_->addItem(QStringLiteral("火土同宫 (土墓戌, 绝亥)"));
+  guiren_box_ = new QComboBox(content);
+  guiren_box_->setObjectName(QStringLiteral("GuirenBox"));
+  guiren_box_->addItem(QStringLiteral("甲戊兼牛羊 (庚辛逢马虎)"));
+  guiren_box_->addItem(QStringLiteral("甲戊庚牛羊 (六辛逢马虎)"));
+  yangren_box_ = new QComboBox(content);
+  yangren_box_->setObjectName(QStringLiteral("YangrenBox"));
+  yangren_box_->addItem(QStringLiteral("阴干禄后一位 (乙辰 丁己未 辛戌 癸丑)"));
+  yangren_box_->addItem(QStringLiteral("阴干禄前一位 (乙寅 丁己巳 辛申 癸亥)"));
+  yangren_box_->addItem(QStringLiteral("阴干无羊刃"));
+  fanyin_box_ = new QComboBox(content);
+  fanyin_box_->setObjectName(QStringLiteral("FanyinBox"));
+  fanyin_box_->addItem(QStringLiteral("按后天卦对 (乾巽 坤艮 坎离 兑震)"));
+  fanyin_box_->addItem(QStringLiteral("按三爻地支全冲/全同"));
+  void_qualifier_box_ = new QCheckBox(QStringLiteral("旬空注明临建不空/冲空/动空/静空"), content);
+  void_qualifier_box_->setObjectName(QStringLiteral("VoidQualifierBox"));
+
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("奇门起局:"), ju_method_box_);
   form->addRow(QStringLiteral("子时换日:"), day_change_box_);
   form->addRow(solar_time_box_);
   form->addRow(QStringLiteral("地点:"), place_box_);
   form->addRow(QStringLiteral("东经:"), longitude_box_);
+  form->addRow(QStringLiteral("土之墓绝:"), tomb_school_box_);
+  form->addRow(QStringLiteral("天乙贵人:"), guiren_box_);
+  form->addRow(QStringLiteral("羊刃:"), yangren_box_);
+  form->addRow(QStringLiteral("卦反伏吟:"), fanyin_box_);
+  form->addRow(void_qualifier_box_);
 
   content->setToolTip(
       QStringLiteral("真太阳时: 北京时间按所在经度与东经120度之差(每度4分钟)及时差修正,\n"
@@ -135,4 +161,26 @@ almanac::ChartingConventions OptionsDialog::ConventionsFromControls() const {
       c.place_name = almanac::SolarPlaces()[static_cast<size_t>(row)].name;
   }
   return c;
+}
+
+void OptionsDialog::LoadAnnotationSettings() {
+  annotation_settings_ = userdata::ReadAnnotationSettings(userdata::PrivateProfile());
+  const auto& a = annotation_settings_;
+  tomb_school_box_->setCurrentIndex(a.tomb_school == kelvari::sixline::TombSchool::kFireEarth);
+  guiren_box_->setCurrentIndex(a.guiren == kelvari::sixline::GuirenVerse::kJiaWuGeng);
+  yangren_box_->setCurrentIndex(static_cast<int>(a.yin_blade));
+  fanyin_box_->setCurrentIndex(a.trigram_echo == kelvari::sixline::TrigramEchoReading::kBranches);
+  void_qualifier_box_->setChecked(a.void_qualifier);
+}
+
+kelvari::sixline::AnnotationSettings OptionsDialog::AnnotationSettingsFromControls() const {
+  namespace sixline = kelvari::sixline;
+  sixline::AnnotationSettings a;
+  if (tomb_school_box_->currentIndex() == 1) a.tomb_school = sixline::TombSchool::kFireEarth;
+  if (guiren_box_->currentIndex() == 1) a.guiren = sixline::GuirenVerse::kJiaWuGeng;
+  if (yangren_box_->currentIndex() == 1) a.yin_blade = sixline::YinBlade::kBeforeLu;
+  if (yangren_box_->currentIndex() == 2) a.yin_blade = sixline::YinBlade::kNone;
+  if (fanyin_box_->currentIndex() == 1) a.trigram_echo = sixline::TrigramEchoReading::kBranches;
+  a.void_qualifier = void_qualifier_box_->isChecked();
+  return a;
 }

@@ -130,6 +130,7 @@ OptionsDialog::OptionsDialog(const std::filesystem::path& program_dir, QWidget* 
 
   LoadSettings();
   LoadConventions();
+  LoadAnnotationSettings();
   page_list_->setCurrentRow(kPersonal);
   LoadCategories();
   LoadNoteMenus();
@@ -415,6 +416,8 @@ bool OptionsDialog::Confirm() {
   userdata::WriteOptions(tessli, details_, display_);
   conventions_ = ConventionsFromControls();
   userdata::WriteChartingConventions(tessli, conventions_);
+  annotation_settings_ = AnnotationSettingsFromControls();
+  userdata::WriteAnnotationSettings(tessli, annotation_settings_);
   userdata::WriteCategories(program_dir_, categories_);
   accept();
   return true;

@@ -56,6 +56,9 @@ class OptionsDialog : public QDialog {
   const kelvari::userdata::DisplaySettings& displaySettings() const { return display_; }
   const kelvari::userdata::PersonalDetails& personalDetails() const { return details_; }
   const kelvari::almanac::ChartingConventions& chartingConventions() const { return conventions_; }
+  const kelvari::sixline::AnnotationSettings& annotationSettings() const {
+    return annotation_settings_;
+  }
 
   // The pages of `BLBox`, in list order.
   enum Item {
@@ -107,6 +110,9 @@ class OptionsDialog : public QDialog {
   kelvari::almanac::ChartingConventions ConventionsFromControls() const;
   void PlaceChosen(int index);
   void LongitudeEdited(double longitude);
+  // The schools' choices for the chart annotations, in the same group.
+  void LoadAnnotationSettings();
+  kelvari::sixline::AnnotationSettings AnnotationSettingsFromControls() const;
 
   // The startup password procedure (setup_password.cpp).
   void SetRunPassword();
@@ -148,6 +154,12 @@ class OptionsDialog : public QDialog {
   QCheckBox* solar_time_box_ = nullptr;
   QComboBox* place_box_ = nullptr;
   QDoubleSpinBox* longitude_box_ = nullptr;
+  kelvari::sixline::AnnotationSettings annotation_settings_;
+  QComboBox* tomb_school_box_ = nullptr;
+  QComboBox* guiren_box_ = nullptr;
+  QComboBox* yangren_box_ = nullptr;
+  QComboBox* fanyin_box_ = nullptr;
+  QCheckBox* void_qualifier_box_ = nullptr;
 };
 
 #endif  // KELVARI_USERDATA_UI_OPTIONS_DIALOG_H_
