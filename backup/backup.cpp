@@ -11,10 +11,10 @@
 #include <map>
 #include <sstream>
 
-#include "backup/sha256.h"
 #include "backup/tar_gz.h"
 #include "base/file_lock.h"
 #include "base/io_error.h"
+#include "base/sha256.h"
 #include "store/case_store.h"
 
 namespace kelvari::backup {

@@ -69,7 +69,7 @@ std::string LineJson(const GuaLine& l, const sixline::ChartAnnotations* a,
   if (a != nullptr) {
     const sixline::LineAnnotation& la = a->line(l.number);
     o.Raw("marks", StrArray(sixline::LineMarkTexts(la.marks)))
-        .Str("strength", sixline::StrengthText(la.strength))
+        .Str("strength", l.branch != 0 ? sixline::StrengthText(la.strength) : std::string())
         .Str("dayRelation", sixline::DayRelationText(la.day_relation))
         .Raw("changedMarks", StrArray(sixline::ChangedLineTexts(la)))
         .Raw("hiddenMarks", StrArray(sixline::LineMarkTexts(la.hidden_marks)))

@@ -1,13 +1,13 @@
-#ifndef KELVARI_BACKUP_SHA256_H_
-#define KELVARI_BACKUP_SHA256_H_
+#ifndef KELVARI_BASE_SHA256_H_
+#define KELVARI_BASE_SHA256_H_
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-// SHA-256, for the checksums of a backup's manifest.
-namespace kelvari::backup {
+// SHA-256: the checksums of a backup's manifest, the identity of a case in a merge.
+namespace kelvari {
 
 class Sha256 {
  public:
@@ -27,6 +27,6 @@ class Sha256 {
 
 std::string Sha256Hex(std::string_view bytes);
 
-}  // namespace kelvari::backup
+}  // namespace kelvari
 
-#endif  // KELVARI_BACKUP_SHA256_H_
+#endif  // KELVARI_BASE_SHA256_H_

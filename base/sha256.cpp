@@ -1,8 +1,8 @@
-#include "backup/sha256.h"
+#include "base/sha256.h"
 
 #include <cstring>
 
-namespace kelvari::backup {
+namespace kelvari {
 namespace {
 
 constexpr uint32_t kK[64] = {
@@ -107,4 +107,4 @@ std::string Sha256Hex(std::string_view bytes) {
   return s.HexDigest();
 }
 
-}  // namespace kelvari::backup
+}  // namespace kelvari
