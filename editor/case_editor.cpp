@@ -283,6 +283,20 @@ void CaseEditor::BuildHeader() {
   traditional_panel_->BindHints(hints_);
   modern_panel_->BindHints(hints_);
   qimen_panel_->BindHints(hints_);
+  header_ = header;
+  // The annotations add a summary under the rows: the header grows for it.
+  traditional_panel_->SetAnnotationsShown(display_.annotations);
+  modern_panel_->SetAnnotationsShown(display_.annotations);
+  if (display_.annotations) {
+    header->setFixedHeight(std::max({kHeaderHeight, traditional_panel_->minimumSizeHint().height(),
+                                     modern_panel_->minimumSizeHint().height()}));
+    // Both styles as wide as the wider, so that the window keeps its size
+    // when the style changes.
+    const int width = std::max(traditional_panel_->minimumSizeHint().width(),
+                               modern_panel_->minimumSizeHint().width());
+    traditional_panel_->setMinimumWidth(width);
+    modern_panel_->setMinimumWidth(width);
+  }
   const std::filesystem::path dir = context_.program_dir;
   qimen_panel_->SetPatternTextLookup([dir](std::string_view caption, bool auspicious) {
     return kelvari::refdata::PatternTextBlock(dir, caption, auspicious);
@@ -637,6 +651,11 @@ void CaseEditor::ShowGua() {
   const sixline::GuaChart chart = state_.Derive();
   traditional_panel_->ShowChart(chart);
   modern_panel_->ShowChart(chart);
+  if (display_.annotations) {
+    const sixline::AnnotationDayResult day = sixline::AnnotationDayOfLunarText(LunarText());
+    traditional_panel_->ShowAnnotations(chart, day, annotation_settings_);
+    modern_panel_->ShowAnnotations(chart, day, annotation_settings_);
+  }
   palace_button_->setText(FromGbk(chart.palace_label));
   for (int line = 1; line <= 6; ++line) {
     moving_line_items_[static_cast<size_t>(line - 1)]->setChecked(state_.is_moving(line));

@@ -16,6 +16,7 @@
 #include "almanac/moment.h"
 #include "cases/editor_record.h"
 #include "editor/case_editor_context.h"
+#include "sixline/annotations.h"
 #include "sixline/chart_state.h"
 #include "store/index_record.h"
 #include "userdata/settings.h"
@@ -172,6 +173,7 @@ class CaseEditor : public QDialog {
   // What the window opened with (Snapshot), to tell whether leaving drops a change.
   QStringList opened_;
   kelvari::userdata::DisplaySettings display_;
+  kelvari::sixline::AnnotationSettings annotation_settings_;
   kelvari::sixline::GuaChartState state_;
   std::optional<kelvari::cases::EditedCase> edited_;
   bool qimen_ = false;
@@ -226,6 +228,7 @@ class CaseEditor : public QDialog {
   QLabel* kind_bottom_ = nullptr;
   QPushButton* palace_button_ = nullptr;
   QPushButton* style_button_ = nullptr;
+  QWidget* header_ = nullptr;
   kelvari::sixline::ui::TraditionalPanel* traditional_panel_ = nullptr;
   kelvari::sixline::ui::ModernPanel* modern_panel_ = nullptr;
   kelvari::qimen::ui::QimenPanel* qimen_panel_ = nullptr;

@@ -135,6 +135,7 @@ ChartPanel::ChartPanel(const std::filesystem::path& program_dir, QWidget* parent
 
   palace_button_->hide();
   style_button_->setText(kTraditional);
+  SetAnnotationsShown(options_.annotations);
   ShowPage(blank_);
 }
 
@@ -225,6 +226,8 @@ void ChartPanel::ShowSixLineCase(const SixLineCaseView& view) {
                                        view.moving, spirit_start_);
   traditional_->ShowChart(*six_chart_);
   modern_->ShowChart(*six_chart_);
+  six_day_ = sixline::AnnotationDayOfLunarText(lunar);
+  ShowAnnotations();
 
   palace_button_->setText(ui::FromGbk(six_chart_->palace_label));
   palace_button_->show();
@@ -260,8 +263,35 @@ void ChartPanel::SetKind(bool qimen) {
   if (qimen) style_button_->hide();
 }
 
+void ChartPanel::ShowAnnotations() {
+  if (!six_chart_ || !options_.annotations) return;
+  traditional_->ShowAnnotations(*six_chart_, six_day_, annotation_settings_);
+  modern_->ShowAnnotations(*six_chart_, six_day_, annotation_settings_);
+}
+
+void ChartPanel::SetAnnotationsShown(bool shown) {
+  options_.annotations = shown;
+  traditional_->SetAnnotationsShown(shown);
+  modern_->SetAnnotationsShown(shown);
+  if (!shown) {
+    traditional_->ClearAnnotations();
+    modern_->ClearAnnotations();
+  }
+  ShowAnnotations();
+  // The stack still holds the minimum of the chart as it was.
+  stack_->setMinimumSize(QSize(1, 1));
+  layout()->invalidate();
+  FitToChart();
+}
+
+void ChartPanel::SetAnnotationSettings(const sixline::AnnotationSettings& settings) {
+  annotation_settings_ = settings;
+  ShowAnnotations();
+}
+
 void ChartPanel::SetOptions(const userdata::DisplaySettings& options) {
   options_ = options;
+  SetAnnotationsShown(options.annotations);
   qimen_->ClearPalaceCells();
   qimen_->SetOptions(options.qimen_jx, options.luo_gong);
   style_button_->setText(options.gu_shi ? kTraditional : kModern);

@@ -11,6 +11,7 @@
 
 #include "mainwin/chart_view.h"
 #include "print/report_data.h"
+#include "sixline/annotations.h"
 #include "sixline/gua_chart.h"
 #include "userdata/settings.h"
 
@@ -86,8 +87,18 @@ class ChartPanel : public QWidget {
   // captions inside the nine palace boxes, shows or hides the trigram names,
   // sets the colour rule and the style button's caption from `gu_shi` and
   // clicks it once. The caller then shows the selected case again.
+  // Also shows or hides the annotations as `options.annotations` says.
   void SetOptions(const userdata::DisplaySettings& options);
   const userdata::DisplaySettings& options() const { return options_; }
+
+  // The annotations of the charts (the marks beside the six-line rows, the
+  // summary under them, the marked palaces of the plate): hidden, the panel
+  // is exactly as without them. The chart shown follows at once.
+  void SetAnnotationsShown(bool shown);
+  bool annotationsShown() const { return options_.annotations; }
+  // The schools' choices the annotations follow; the chart shown follows.
+  void SetAnnotationSettings(const sixline::AnnotationSettings& settings);
+  const sixline::AnnotationSettings& annotationSettings() const { return annotation_settings_; }
 
   // The panel's height (the stored layout value): at least what the chart
   // needs, plus the scroll bar while the chart scrolls.
@@ -136,6 +147,7 @@ class ChartPanel : public QWidget {
   void ShowPage(QWidget* page);
   void FitToChart();
   void WireReferenceTexts();
+  void ShowAnnotations();
 
   std::filesystem::path program_dir_;
   HeaderBar* header_bar_ = nullptr;
@@ -156,6 +168,8 @@ class ChartPanel : public QWidget {
   int requested_height_ = 0;
   int spirit_start_ = 0;  // 1..6; 0 before any day stem was read
   std::optional<sixline::GuaChart> six_chart_;
+  sixline::AnnotationDayResult six_day_;  // the day of the chart shown
+  sixline::AnnotationSettings annotation_settings_;
 };
 
 }  // namespace kelvari::mainwin

@@ -138,6 +138,13 @@ void MainWindow::CreateMenus() {
   tools->setObjectName(QStringLiteral("Tools1"));
   add(tools, {C::kCalendar, C::kHexagramTable, C::kAddressBook, C::kFullTextSearch});
   tools->addSeparator();
+  annotations_action_ = tools->addAction(QStringLiteral("显示标注"));
+  annotations_action_->setObjectName(QStringLiteral("ShowMarks"));
+  annotations_action_->setCheckable(true);
+  annotations_action_->setChecked(true);
+  annotations_action_->setToolTip(QStringLiteral("卦旁的旺衰、空破、动化标注与卦下的摘要"));
+  connect(annotations_action_, &QAction::triggered, this,
+          kelvari::ui::Guarded(this, &MainWindow::SwitchAnnotations));
   add(tools, {C::kOptions});
 
   user_menu_ = menuBar()->addMenu(QStringLiteral("自定义"));
@@ -298,10 +305,19 @@ void MainWindow::ShowOptions() {
       // The case is shown again with the new options.
       shown_leaf_ = QPersistentModelIndex();
       chart_area_->SetOptions(display_);
+      annotations_action_->setChecked(display_.annotations);
       OnSelectionChanged();
     }
   }
   RebuildUserMenu();
+}
+
+void MainWindow::SwitchAnnotations() {
+  const bool shown = annotations_action_->isChecked();
+  display_.annotations = shown;
+  chart_area_->SetAnnotationsShown(shown);
+  kelvari::userdata::IniProfile tessli = kelvari::userdata::PrivateProfile();
+  kelvari::userdata::WriteAnnotationsShown(tessli, shown);
 }
 
 void MainWindow::RebuildUserMenu() {

@@ -189,6 +189,9 @@ class MainWindow : public QMainWindow {
   void ShowFullTextSearch();
   void ShowStatisticsWindow();
   void ShowOptions();
+  // The checkable "显示标注" of the tools menu: shows or hides the charts'
+  // annotations and remembers the choice at once.
+  void SwitchAnnotations();
   void RebuildUserMenu();
   void ShowHelp();
   void ContactAuthor();
@@ -214,6 +217,7 @@ class MainWindow : public QMainWindow {
   std::array<QAction*, kCommandCount> commands_{};
   LongLivedWindows windows_;
   QMenu* user_menu_ = nullptr;
+  QAction* annotations_action_ = nullptr;
   QToolBar* tool_bar_ = nullptr;
   kelvari::mainwin::TreeSplitter* splitter_ = nullptr;
   CaseTree* tree_ = nullptr;

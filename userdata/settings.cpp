@@ -19,6 +19,15 @@ int Int(const IniDocument& doc, const char* key, int def) {
   return ParseProfileInteger(*v).value_or(def);
 }
 
+// Absent while shown, so that a user who never hid them keeps the file as it was.
+void SetAnnotationsShown(IniDocument& doc, bool shown) {
+  if (shown) {
+    doc.Remove(kOptionsSection, "BiaoZhu");
+  } else {
+    doc.Set(kOptionsSection, "BiaoZhu", "0");
+  }
+}
+
 }  // namespace
 
 IniProfile PrivateProfile(const fs::path& config_dir) {
@@ -36,6 +45,7 @@ DisplaySettings ReadDisplaySettings(const IniProfile& tessli) {
   s.gu_shi = Bool(doc, "GuShi", true);
   s.qimen_jx = Bool(doc, "QiMenJX", true);
   s.luo_gong = Bool(doc, "LUOGONG", true);
+  s.annotations = Bool(doc, "BiaoZhu", true);
   return s;
 }
 
@@ -157,7 +167,12 @@ void WriteOptions(IniProfile& tessli, const PersonalDetails& details,
     doc.Set(kOptionsSection, "GuShi", display.gu_shi ? "1" : "0");
     doc.Set(kOptionsSection, "QiMenJX", display.qimen_jx ? "1" : "0");
     doc.Set(kOptionsSection, "LUOGONG", display.luo_gong ? "1" : "0");
+    SetAnnotationsShown(doc, display.annotations);
   });
+}
+
+void WriteAnnotationsShown(IniProfile& tessli, bool shown) {
+  tessli.Update([shown](IniDocument& doc) { SetAnnotationsShown(doc, shown); });
 }
 
 }  // namespace kelvari::userdata

@@ -29,13 +29,17 @@ IniProfile SystemProfile(const std::filesystem::path& config_dir);
 IniProfile PrivateProfile();
 IniProfile SystemProfile();
 
-// The three display options ("TESSLY": "GuShi", "QiMenJX", "LUOGONG"), all
-// true by default: the traditional six-line style, Qi Men cells coloured by
-// their nature, trigram names shown in the palace boxes.
+// The display options ("TESSLY": "GuShi", "QiMenJX", "LUOGONG", "BiaoZhu"),
+// all true by default: the traditional six-line style, Qi Men cells coloured
+// by their nature, trigram names shown in the palace boxes, and the charts'
+// annotations (the marks beside the lines, the summary under the chart and
+// the marked palaces of the plate). "BiaoZhu" is written only while the
+// annotations are hidden.
 struct DisplaySettings {
   bool gu_shi = true;
   bool qimen_jx = true;
   bool luo_gong = true;
+  bool annotations = true;
   friend bool operator==(const DisplaySettings&, const DisplaySettings&) = default;
 };
 
@@ -86,6 +90,8 @@ void WriteAnnotationSettings(IniProfile& tessli, const sixline::AnnotationSettin
 // options, in one rewrite of the file. IoError on failure.
 void WriteOptions(IniProfile& tessli, const PersonalDetails& details,
                   const DisplaySettings& display);
+// The annotations' switch alone (the main window's menu), at once.
+void WriteAnnotationsShown(IniProfile& tessli, bool shown);
 
 }  // namespace kelvari::userdata
 

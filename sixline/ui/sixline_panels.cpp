@@ -10,6 +10,7 @@
 
 #include "base/ui/qt_text.h"
 #include "pictures/pictures.h"
+#include "sixline/ui/chart_marks.h"
 #include "widgets/chart_widgets.h"
 
 namespace kelvari::sixline::ui {
@@ -73,9 +74,16 @@ QGridLayout* RowGrid(QWidget* panel, const SixLineLook& look, int column_spacing
     auto* outer = new QHBoxLayout(panel);
     outer->setContentsMargins(look.margins);
     centre(outer);
-    grid->setRowStretch(kRows + 1, 1);
+    // Under the rows the annotations' summary, then the spare height.
+    grid->setRowStretch(kRows + 2, 1);
   }
   return grid;
+}
+
+void InvalidateLayouts(QLayout* layout) {
+  if (layout == nullptr) return;
+  layout->invalidate();
+  for (int i = 0; i < layout->count(); ++i) InvalidateLayouts(layout->itemAt(i)->layout());
 }
 
 void SetColumnWidth(QGridLayout* grid, const SixLineLook& look, const LineColumn& column,
@@ -109,6 +117,9 @@ SixLineLook SixLineLook::MainWindow() {
   k.name_font = ChartFont(14, true);
   k.heading_font = ChartFont(13, true);
   k.name_ink = InkColour();
+  k.mark_font = ChartFont(10);
+  k.mark_width = 4;
+  k.change_width = 5;
 
   k.title_spacing = 8;
   k.zhi_font = ChartFont(12);
@@ -153,6 +164,9 @@ SixLineLook SixLineLook::Editor() {
   k.name_ink = kNavy;
   k.name_tooltips = false;
   k.placeholder_bars = false;
+  k.mark_font = ChartPixelFont(12);
+  k.mark_width = 60;
+  k.change_width = 76;
 
   k.hidden_lines = false;
   k.title_spacing = 4;
@@ -235,6 +249,94 @@ void LinePanel::BindHints(widgets::HintBinder* hints) {
   for (ChartLabel* l : hinted_) hints->Watch(l);
 }
 
+void LinePanel::AddAnnotationCells(QGridLayout* grid, int mark_column, int change_column,
+                                   int columns) {
+  mark_grid_ = grid;
+  mark_column_ = mark_column;
+  change_column_ = change_column;
+  mark_columns_ = columns;
+  for (int i = 1; i <= kRows; ++i) {
+    auto cell = [&](const char* prefix) {
+      auto* c = new MarkCell(Numbered(prefix, i), this);
+      c->setFont(look_.mark_font);
+      if (look_.row_height > 0) c->setFixedHeight(look_.row_height);
+      c->hide();
+      return c;
+    };
+    line_marks_[static_cast<size_t>(i - 1)] = cell("MarkCell");
+    change_marks_[static_cast<size_t>(i - 1)] = cell("ChangeCell");
+  }
+  summary_ = new MarkSummary(QStringLiteral("MarkSummary"), this);
+  summary_->setFont(look_.mark_font);
+  // The summary takes the width the rows give it and never widens them.
+  summary_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  // Room for its two rows whatever a case fills, so that the panel keeps
+  // its height from case to case.
+  summary_->setFixedHeight(QFontMetrics(look_.mark_font).lineSpacing() * 2 + 2);
+  summary_->hide();
+}
+
+// Hidden, the annotations leave the grid altogether: a hidden cell would
+// still cost its column the grid's spacing.
+void LinePanel::SetAnnotationsShown(bool shown) {
+  if (shown == annotations_shown_ || mark_grid_ == nullptr) return;
+  annotations_shown_ = shown;
+  for (int i = 1; i <= kRows; ++i) {
+    MarkCell* marks = lineMarks(i);
+    MarkCell* change = changeMarks(i);
+    if (shown) {
+      mark_grid_->addWidget(marks, i, mark_column_);
+      mark_grid_->addWidget(change, i, change_column_);
+    } else {
+      mark_grid_->removeWidget(marks);
+      mark_grid_->removeWidget(change);
+    }
+    marks->setVisible(shown);
+    change->setVisible(shown);
+  }
+  if (shown) {
+    mark_grid_->addWidget(summary_, kRows + 1, 0, 1, mark_columns_);
+  } else {
+    mark_grid_->removeWidget(summary_);
+  }
+  summary_->setVisible(shown);
+  auto width = [this, shown](int w) {
+    if (!shown) return 0;
+    return look_.row_height > 0 ? w : Characters(look_.mark_font, w);
+  };
+  mark_grid_->setColumnMinimumWidth(mark_column_, width(look_.mark_width));
+  mark_grid_->setColumnMinimumWidth(change_column_, width(look_.change_width));
+  // The layouts around the grid keep the sizes they had until told.
+  InvalidateLayouts(layout());
+  updateGeometry();
+}
+
+void LinePanel::ShowAnnotations(const sixline::GuaChart& chart, const AnnotationDayResult& day,
+                                const AnnotationSettings& settings) {
+  if (mark_grid_ == nullptr) return;
+  if (!day.day) {
+    ClearAnnotations();
+    summary_->ShowNote(Text(MissingDayText(day.missing)));
+    return;
+  }
+  const ChartAnnotations a = Annotate(chart, *day.day, settings);
+  for (int i = 1; i <= kRows; ++i) {
+    const int line = LineOfRow(i);
+    lineMarks(i)->SetMarks(BaseLineMarks(chart, a, settings, line));
+    changeMarks(i)->SetMarks(ChangedLineMarks(chart, a, settings, line));
+  }
+  summary_->ShowRows(SummaryRows(a));
+}
+
+void LinePanel::ClearAnnotations() {
+  if (mark_grid_ == nullptr) return;
+  for (int i = 1; i <= kRows; ++i) {
+    lineMarks(i)->SetMarks({});
+    changeMarks(i)->SetMarks({});
+  }
+  summary_->Clear();
+}
+
 // ---------------------------------------------------------------------------
 // Traditional panel
 
@@ -297,6 +399,9 @@ TraditionalPanel::TraditionalPanel(const SixLineLook& look, QWidget* parent)
   ++col;
   for (const LineColumn* c : {&look.mark, &look.branch, &look.moved_branch})
     SetColumnWidth(grid, look, *c, col++);
+  // The marks follow the changed branch, the line's first and then its
+  // change's.
+  AddAnnotationCells(grid, columns, columns + 1, columns + 2);
   Clear();
 }
 
@@ -308,6 +413,7 @@ void TraditionalPanel::SetPicture(ChartLabel* label, const QString& name) {
 
 void TraditionalPanel::Clear() {
   SetEmpty(true);
+  ClearAnnotations();
   name_->clear();
   changed_name_->clear();
   zhi_->hide();
@@ -366,23 +472,31 @@ ModernPanel::ModernPanel(const SixLineLook& look, QWidget* parent) : LinePanel(l
   changed_heading_ = NameLabel(look.heading_names[1], look.heading_font);
   // The headings stand over the base columns (text, symbol, mark) and the
   // changed columns.
-  grid->addWidget(heading_, 0, 1, 1, 3);
-  grid->addWidget(changed_heading_, 0, 4, 1, 3);
+  grid->addWidget(heading_, 0, GridColumn(kText), 1, 3);
+  grid->addWidget(changed_heading_, 0, GridColumn(kChangedText), 1, 3);
 
   const std::array<const LineColumn*, kColumnCount> columns = {
       &look.modern_hidden, &look.line_text,      &look.symbol,       &look.modern_mark,
       &look.changed_text,  &look.changed_symbol, &look.changed_mark, &look.modern_spirit};
   for (int i = 1; i <= kRows; ++i) {
     for (int c = 0; c < kColumnCount; ++c) {
-      rows_[static_cast<size_t>(i - 1)][static_cast<size_t>(c)] = RowCell(grid, *columns[c], i, c);
+      rows_[static_cast<size_t>(i - 1)][static_cast<size_t>(c)] =
+          RowCell(grid, *columns[c], i, GridColumn(c));
     }
   }
-  for (int c = 0; c < kColumnCount; ++c) SetColumnWidth(grid, look, *columns[c], c);
+  for (int c = 0; c < kColumnCount; ++c) SetColumnWidth(grid, look, *columns[c], GridColumn(c));
+  AddAnnotationCells(grid, GridColumn(kMark) + 1, GridColumn(kChangedMark) + 1,
+                     GridColumn(kSpirit) + 1);
   Clear();
+}
+
+int ModernPanel::GridColumn(int column) {
+  return column + (column > kMark ? 1 : 0) + (column > kChangedMark ? 1 : 0);
 }
 
 void ModernPanel::Clear() {
   SetEmpty(true);
+  ClearAnnotations();
   heading_->clear();
   changed_heading_->clear();
   for (const Row& r : rows_) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "print/report_data.h"
+#include "sixline/annotations.h"
 #include "sixline/gua_chart.h"
 
 class QGridLayout;
@@ -25,6 +26,9 @@ class HintBinder;
 }  // namespace kelvari::widgets
 
 namespace kelvari::sixline::ui {
+
+class MarkCell;
+class MarkSummary;
 
 // The name of a hexagram name label or heading: for a heading
 // "<< name >>" the text between "<< " and " >>", trimmed; otherwise the
@@ -73,6 +77,9 @@ struct SixLineLook {
   QColor name_ink;
   bool name_tooltips = true;  // the names say that a click shows the hexagram's text
   bool placeholder_bars = true;
+  QFont mark_font;       // the annotations beside the rows and under them
+  int mark_width = 0;    // the line marks' column: pixels with fixed cells, else characters
+  int change_width = 0;  // the change marks' column, likewise
 
   // The traditional panel.
   bool hidden_lines = true;
@@ -97,7 +104,10 @@ struct SixLineLook {
 
 // What the two six-line panels share: the cells that carry hover hints, the
 // faint bars that stand where the lines go while no chart shows (where the
-// look has them), and the clicks they report.
+// look has them), the clicks they report, and the annotations: a cell of
+// marks beside each line, one of change marks beside it and a summary under
+// the rows. The annotations are an addition: while they are hidden their
+// cells take no room and the panel is laid out as without them.
 class LinePanel : public QWidget {
   Q_OBJECT
 
@@ -105,6 +115,18 @@ class LinePanel : public QWidget {
   // Watches every hinted label with `hints`.
   void BindHints(widgets::HintBinder* hints);
   bool isEmpty() const { return empty_; }
+
+  // The annotations of `chart` on `day`; a day that could not be read
+  // leaves the marks empty and puts its reason in the summary.
+  void ShowAnnotations(const sixline::GuaChart& chart, const AnnotationDayResult& day,
+                       const AnnotationSettings& settings);
+  void ClearAnnotations();
+  void SetAnnotationsShown(bool shown);
+  bool annotationsShown() const { return annotations_shown_; }
+  // Row i (1..6 from the top).
+  MarkCell* lineMarks(int row) const { return line_marks_[static_cast<size_t>(row - 1)]; }
+  MarkCell* changeMarks(int row) const { return change_marks_[static_cast<size_t>(row - 1)]; }
+  MarkSummary* summary() const { return summary_; }
 
  signals:
   // A click on a hexagram name or heading: the name.
@@ -127,11 +149,22 @@ class LinePanel : public QWidget {
 
   const SixLineLook& look() const { return look_; }
   void SetEmpty(bool empty);
+  // The mark cells of every row at the two grid columns, and the summary in
+  // the row under the rows, across `columns` columns.
+  void AddAnnotationCells(QGridLayout* grid, int mark_column, int change_column, int columns);
 
  private:
   SixLineLook look_;
   std::vector<widgets::ChartLabel*> hinted_;
   bool empty_ = true;
+  QGridLayout* mark_grid_ = nullptr;
+  int mark_column_ = 0;
+  int change_column_ = 0;
+  int mark_columns_ = 0;  // the columns the summary spans
+  std::array<MarkCell*, 6> line_marks_{};
+  std::array<MarkCell*, 6> change_marks_{};
+  MarkSummary* summary_ = nullptr;
+  bool annotations_shown_ = false;
 };
 
 // The six-line chart in the traditional style (古式). Six rows, line 6 on
@@ -214,6 +247,9 @@ class ModernPanel : public LinePanel {
     kColumnCount
   };
   using Row = std::array<widgets::ChartLabel*, kColumnCount>;
+  // The grid column of a column: the line marks stand after the base mark,
+  // the change marks after the changed mark.
+  static int GridColumn(int column);
   Row CellsOf(int row) const { return rows_[static_cast<size_t>(row - 1)]; }
 
   std::array<Row, 6> rows_{};  // rows_[i - 1] is row i from the top

@@ -340,6 +340,7 @@ class EditorSixLineTest : public QObject {
     Setup setup;
     CaseEditor editor(setup.Context(), false);
     editor.show();
+    const int width = editor.width();
     // 天风姤 (row 57... any hexagram whose palace misses a relative) has a hidden line.
     std::optional<int> with_hidden;
     for (int row = 1; row <= 64 && !with_hidden; ++row) {
@@ -415,7 +416,14 @@ class EditorSixLineTest : public QObject {
     QVERIFY(Child<QComboBox>(&editor, "GBox")->isVisible());
     QCOMPARE(editor.chart(), chart);
     // The window kept its size through all of it.
-    QCOMPARE(editor.width(), 771);
+    QCOMPARE(editor.width(), width);
+    // Its own width without the annotations; they widen it by their columns.
+    CaseEditor::Context bare_context = setup.Context();
+    bare_context.display->annotations = false;
+    CaseEditor bare(bare_context, false);
+    bare.show();
+    QCOMPARE(bare.width(), 771);
+    QVERIFY(width > 771);
   }
 
   void refusesToSaveWithoutSubjectOrText_data() {

@@ -165,7 +165,9 @@ class MainWindowTest : public QObject {
          {"增加卦例 Ctrl+N", "删除卦例 Ctrl+D", "编辑卦例 Ctrl+E", "拷贝卦例", "查找卦例 Ctrl+F",
           "统计卦例 Ctrl+T", "-", "另存为... Ctrl+S", "导入", "导出", "-", "打印设置",
           "预览和打印 Ctrl+P", "-", "退出系统 Ctrl+X"}},
-        {"Tools1", "工具", {"万年历", "卦象表", "通讯录", "全文查找 Ctrl+Shift+F", "-", "选项"}},
+        {"Tools1",
+         "工具",
+         {"万年历", "卦象表", "通讯录", "全文查找 Ctrl+Shift+F", "-", "显示标注", "选项"}},
         {"Help1", "帮助", {"目录 F1", "联系作者", "Kelvari主页", "关于..."}},
     };
     QSet<QAction*> in_menus;

@@ -3,6 +3,7 @@
 // main-qimen.png from the real main window over a demo program directory,
 // and main-search.png, stats-month.png and stats-hexagram.png over a demo
 // practice of some years.
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -186,6 +187,30 @@ int main(int argc, char** argv) {
   tree->setCurrentIndex(tree->model()->index(0, 0, qimen));
   grab("main-qimen.png");
 
+  // The annotated charts at the small screens' sizes, both styles and the
+  // plate, and once with the annotations switched off.
+  for (const QSize size : {QSize(1024, 768), QSize(800, 600)}) {
+    w.resize(size);
+    const std::string tag = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    tree->setCurrentIndex(six);
+    if (auto* style = w.findChild<QPushButton*>(QStringLiteral("StyleBtn"))) {
+      if (style->text() != QStringLiteral("新式")) style->click();
+    }
+    grab(("marks-" + tag + "-traditional.png").c_str());
+    if (auto* style = w.findChild<QPushButton*>(QStringLiteral("StyleBtn"))) style->click();
+    grab(("marks-" + tag + "-modern.png").c_str());
+    tree->setCurrentIndex(tree->model()->index(0, 0, qimen));
+    grab(("marks-" + tag + "-qimen.png").c_str());
+  }
+  w.resize(1024, 768);
+  tree->setCurrentIndex(six);
+  if (auto* style = w.findChild<QPushButton*>(QStringLiteral("StyleBtn"))) {
+    if (style->text() != QStringLiteral("新式")) style->click();
+  }
+  if (auto* marks = w.findChild<QAction*>(QStringLiteral("ShowMarks"))) marks->trigger();
+  grab("marks-off-1024x768-traditional.png");
+  if (auto* marks = w.findChild<QAction*>(QStringLiteral("ShowMarks"))) marks->trigger();
+
   // The editor over the same case, in both modes.
   TimeWindow time_window(dir);
   CaseEditor editor({dir, std::nullopt, &time_window, nullptr, {}}, false, &w);
@@ -193,6 +218,9 @@ int main(int argc, char** argv) {
   editor.show();
   app.processEvents();
   editor.grab().save(QString::fromStdString((out / "editor-sixline.png").string()));
+  if (auto* style = editor.findChild<QPushButton*>(QStringLiteral("StyleBtn"))) style->click();
+  app.processEvents();
+  editor.grab().save(QString::fromStdString((out / "editor-sixline-modern.png").string()));
   editor.close();
   GrabPracticeWindows(app, dir, out / "demo-practice", out);
   fs::remove_all(out / "demo-practice");
