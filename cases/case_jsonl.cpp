@@ -1,6 +1,7 @@
 #include "cases/case_jsonl.h"
 
 #include <cstdio>
+#include <unordered_map>
 
 #include "base/encoding.h"
 #include "base/json.h"
@@ -38,12 +39,23 @@ constexpr TextField kTextFields[] = {
 // Keys that are written for readers and not read back: they follow from the rest.
 constexpr const char* kDerivedKeys[] = {"position", "moment", "chart"};
 
+bool IsAscii(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// ASCII is the same in both encodings and needs no conversion.
 bool RoundTrips(std::string_view gbk) {
+  if (IsAscii(gbk)) return true;
   const auto back = encoding::Utf8ToGbk(encoding::GbkToUtf8(gbk));
   return back && *back == gbk;
 }
 
-std::string Str(std::string_view gbk) { return json::Quote(encoding::GbkToUtf8(gbk)); }
+std::string Str(std::string_view gbk) {
+  return json::Quote(IsAscii(gbk) ? std::string(gbk) : encoding::GbkToUtf8(gbk));
+}
 
 // "2024-03-15T10:00" from a time text such as " 2024年, 3月, 15日, 10时";
 // empty when the text is not of that form.
@@ -68,7 +80,7 @@ std::string MomentOf(std::string_view text) {
   return buf;
 }
 
-std::string ChartNames(const CaseIndexRecord& r) {
+std::string DeriveChartNames(const CaseIndexRecord& r) {
   std::string out = "{";
   if (r.kind == store::kKindQimen) {
     out += "\"juName\":" + Str(r.ju_prefix.empty() ? std::string() : r.ju_prefix + "局");
@@ -86,6 +98,19 @@ std::string ChartNames(const CaseIndexRecord& r) {
     out += ",\"palace\":" + Str(c.palace_label);
   }
   return out + "}";
+}
+
+// The names depend only on the chart's inputs, which repeat across a
+// notebook: each set of them is derived once per run.
+std::string ChartNames(const CaseIndexRecord& r) {
+  thread_local std::unordered_map<std::string, std::string> known;
+  std::string key(1, static_cast<char>(r.kind));
+  key += r.gua_code + '\0' + r.gua_name + '\0' + r.ju_prefix + '\0' + r.lunar_time + '\0';
+  key.append(reinterpret_cast<const char*>(r.moving_flags.data()), r.moving_flags.size());
+  auto it = known.find(key);
+  if (it != known.end()) return it->second;
+  if (known.size() > 100000) known.clear();
+  return known.emplace(std::move(key), DeriveChartNames(r)).first->second;
 }
 
 std::string KindName(uint8_t kind) { return kind == store::kKindQimen ? "qimen" : "six"; }
@@ -111,7 +136,10 @@ std::string CaseJsonLine(const DAray& record, std::string_view text, size_t posi
   out += ",\"movingFlags\":\"" + flags + "\"";
   out += ",\"moment\":" + json::Quote(MomentOf(r.gregorian_time));
   out += ",\"chart\":" + ChartNames(r);
-  out += ",\"text\":" + Str(text);
+  // The text is converted once: the same UTF-8 is written and checked.
+  const bool ascii_text = IsAscii(text);
+  const std::string text_utf8 = ascii_text ? std::string(text) : encoding::GbkToUtf8(text);
+  out += ",\"text\":" + json::Quote(text_utf8);
   // The record as the fields give it must be the stored one, offset and
   // length aside (the store sets them).
   CaseIndexRecord plain = r;
@@ -122,7 +150,12 @@ std::string CaseJsonLine(const DAray& record, std::string_view text, size_t posi
   stored.set_text_length(0);
   if (!exact || DAray(plain) != stored)
     out += ",\"record\":\"" + json::Base64(stored.view()) + "\"";
-  if (!RoundTrips(text)) out += ",\"textBytes\":\"" + json::Base64(text) + "\"";
+  bool text_exact = ascii_text;
+  if (!text_exact) {
+    const auto back = encoding::Utf8ToGbk(text_utf8);
+    text_exact = back && *back == text;
+  }
+  if (!text_exact) out += ",\"textBytes\":\"" + json::Base64(text) + "\"";
   return out + "}";
 }
 

@@ -104,6 +104,9 @@ CaseEditor::CaseEditor(Context context, bool qimen, QWidget* parent)
                               : kelvari::userdata::ReadDisplaySettings(
                                     kelvari::userdata::PrivateProfile(kelvari::ConfigDir()));
 
+  annotation_settings_ = kelvari::userdata::ReadAnnotationSettings(
+      kelvari::userdata::PrivateProfile(kelvari::ConfigDir()));
+
   hints_ = new kelvari::widgets::HintBinder(this);
   const std::filesystem::path dir = context_.program_dir;
   hints_->SetLookup(
@@ -287,6 +290,7 @@ void CaseEditor::BuildHeader() {
   // The annotations add a summary under the rows: the header grows for it.
   traditional_panel_->SetAnnotationsShown(display_.annotations);
   modern_panel_->SetAnnotationsShown(display_.annotations);
+  qimen_panel_->SetAnnotationsShown(display_.annotations);
   if (display_.annotations) {
     header->setFixedHeight(std::max({kHeaderHeight, traditional_panel_->minimumSizeHint().height(),
                                      modern_panel_->minimumSizeHint().height()}));

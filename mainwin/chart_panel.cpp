@@ -273,6 +273,7 @@ void ChartPanel::SetAnnotationsShown(bool shown) {
   options_.annotations = shown;
   traditional_->SetAnnotationsShown(shown);
   modern_->SetAnnotationsShown(shown);
+  qimen_->SetAnnotationsShown(shown);
   if (!shown) {
     traditional_->ClearAnnotations();
     modern_->ClearAnnotations();
@@ -313,6 +314,15 @@ print::SixLineReportData ChartPanel::SixLineReport() const {
   d.base_heading = modern_->BaseHeading();
   d.changed_heading = modern_->ChangedHeading();
   d.rows = modern_->Rows();
+  if (six_chart_ && options_.annotations) {
+    const std::vector<std::string> block =
+        six_day_.day
+            ? sixline::AnnotationBlock(
+                  *six_chart_, sixline::Annotate(*six_chart_, *six_day_.day, annotation_settings_),
+                  annotation_settings_)
+            : sixline::MissingAnnotationBlock(six_day_.missing);
+    for (const std::string& line : block) d.annotations << ui::FromGbk(line);
+  }
   return d;
 }
 

@@ -305,6 +305,8 @@ void MainWindow::ShowOptions() {
       // The case is shown again with the new options.
       shown_leaf_ = QPersistentModelIndex();
       chart_area_->SetOptions(display_);
+      chart_area_->SetAnnotationSettings(
+          kelvari::userdata::ReadAnnotationSettings(kelvari::userdata::PrivateProfile()));
       annotations_action_->setChecked(display_.annotations);
       OnSelectionChanged();
     }

@@ -45,6 +45,7 @@ void MainWindow::ApplyStartSettings() {
       kelvari::userdata::ReadMainWindowSettings(tessli);
   display_ = kelvari::userdata::ReadDisplaySettings(tessli);
   chart_area_->SetOptions(display_);
+  chart_area_->SetAnnotationSettings(kelvari::userdata::ReadAnnotationSettings(tessli));
   annotations_action_->setChecked(display_.annotations);
   QFont font(kelvari::ui::FromGbk(start.font_name));
   font.setPointSize(start.font_size > 0 ? start.font_size : 9);

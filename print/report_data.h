@@ -47,8 +47,11 @@ struct SixLineReportData {
   QString base_heading;               // modern panel heading, "<< 乾为天 >>"
   QString changed_heading;            // "<< 巽为风 >>", empty when no line moves
   std::array<ModernLineRow, 6> rows;  // line 6 (top) first
-  QStringList text_lines;             // every line of the viewer, in order
-  QFont text_font;                    // the viewer's font
+  // The chart's annotations as the case text appends them, printed under
+  // the rows; empty while the window hides them.
+  QStringList annotations;
+  QStringList text_lines;  // every line of the viewer, in order
+  QFont text_font;         // the viewer's font
 };
 
 // The cells of one palace box of the Qi Men panel, as shown.

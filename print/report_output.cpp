@@ -112,6 +112,10 @@ void PaintSixLineTitle(ReportPages& pages, const SixLineReportData& d) {
     }
     pages.MoveDown(row);
   }
+  if (!d.annotations.isEmpty()) {
+    pages.FlowText(d.annotations, ReportFont(9), pages.Px(kSixLineColumns[0]),
+                   pages.width() - pages.Px(kSixLineColumns[0]));
+  }
 }
 
 // One palace box with its top-left corner at (x, y), device units.

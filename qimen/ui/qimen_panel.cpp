@@ -211,11 +211,47 @@ PalaceBox::PalaceBox(int palace, const PlateLook& look, QWidget* parent)
 
 void PalaceBox::paintEvent(QPaintEvent* event) {
   QFrame::paintEvent(event);
-  if (!ruled_) return;
   QPainter p(this);
-  p.setPen(QPen(frame_ink_, 1));
-  p.drawLine(width() - 1, 0, width() - 1, height() - 1);
-  p.drawLine(0, height() - 1, width() - 1, height() - 1);
+  if (ruled_) {
+    p.setPen(QPen(frame_ink_, 1));
+    p.drawLine(width() - 1, 0, width() - 1, height() - 1);
+    p.drawLine(0, height() - 1, width() - 1, height() - 1);
+  }
+  if (!horse_ && !day_void_) return;
+  p.setRenderHint(QPainter::Antialiasing);
+  QFont f = font();
+  f.setPixelSize(std::max(10, height() / 8));
+  f.setBold(true);
+  p.setFont(f);
+  const QFontMetrics fm(f);
+  const int pad = 3;
+  if (horse_) {
+    // A ringed 马 in the top right corner.
+    const int d = fm.height() + 2;
+    const QRect ring(width() - d - pad - 1, pad, d, d);
+    p.setPen(QPen(QColor(0x1d, 0x74, 0x38), 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(ring);
+    p.drawText(ring, Qt::AlignCenter, QStringLiteral("马"));
+  }
+  if (day_void_) {
+    const QString text = QStringLiteral("日空");
+    const QRect r(pad, height() - fm.height() - pad - 1, fm.horizontalAdvance(text) + 4,
+                  fm.height());
+    p.setPen(QColor(0x2a, 0x62, 0xa8));
+    p.drawText(r, Qt::AlignCenter, text);
+  }
+}
+
+void PalaceBox::SetMarks(bool horse, bool day_void) {
+  if (horse == horse_ && day_void == day_void_) return;
+  horse_ = horse;
+  day_void_ = day_void;
+  QStringList tips;
+  if (horse) tips << QStringLiteral("马星：时支三合局之驿马落此宫");
+  if (day_void) tips << QStringLiteral("日空：日旬空亡之支落此宫");
+  setToolTip(tips.join(QLatin1Char('\n')));
+  update();
 }
 
 void PalaceBox::SetTrigramShown(bool shown) {
@@ -526,6 +562,7 @@ bool QimenPanel::ShowMoment(std::string_view ju_text, std::string_view lunar_tex
 
 void QimenPanel::Clear() {
   chart_.reset();
+  ShowMarks();
   ClearPalaceCells();
   for (ChartLabel* l :
        {lead_line_, door_line_, dun_line_, decade_line_, lead_summary_, door_summary_}) {
@@ -574,8 +611,26 @@ void QimenPanel::ShowPlate() {
   for (int p = 1; p <= qimen::kPalaceCount; ++p) {
     box(p)->ShowCells(qimen::CellTexts(*chart_, p));
   }
+  ShowMarks();
   if (lead_summary_) lead_summary_->setText(Text(qimen::LeadSummary(*chart_)));
   if (door_summary_) door_summary_->setText(Text(qimen::DoorSummary(*chart_)));
+}
+
+void QimenPanel::SetAnnotationsShown(bool shown) {
+  annotations_ = shown;
+  ShowMarks();
+}
+
+void QimenPanel::ShowMarks() {
+  for (int p = 1; p <= qimen::kPalaceCount; ++p) {
+    const bool on = annotations_ && chart_.has_value();
+    const bool horse = on && chart_->horse_palace == p;
+    // A palace the hour's void already marks is not marked again.
+    const bool day_void = on &&
+                          (chart_->day_void_palaces[0] == p || chart_->day_void_palaces[1] == p) &&
+                          box(p)->Cells().void_mark.isEmpty();
+    box(p)->SetMarks(horse, day_void);
+  }
 }
 
 void QimenPanel::ApplyColours() {

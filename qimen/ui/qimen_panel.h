@@ -96,6 +96,12 @@ class PalaceBox : public QFrame {
   void SetColours(const QColor& star, const QColor& door, const QColor& spirit, const QColor& qin);
   // Empties every cell's caption.
   void ClearCells();
+  // The annotations of the palace: the hour's 马星 ("马" at the top right)
+  // and a void branch of the day's decade ("日空" at the bottom left),
+  // drawn over the box; each says what it is on hover.
+  void SetMarks(bool horse, bool day_void);
+  bool horseMarked() const { return horse_; }
+  bool dayVoidMarked() const { return day_void_; }
   print::PalaceCells Cells() const;
   // The cells back in code page 936, for the case text.
   qimen::PalaceTexts CellTexts() const;
@@ -122,6 +128,8 @@ class PalaceBox : public QFrame {
   widgets::ChartLabel* qin_ = nullptr;
   widgets::ChartLabel* star_ = nullptr;
   widgets::ChartLabel* earth_ = nullptr;
+  bool horse_ = false;
+  bool day_void_ = false;
 };
 
 // The Qi Men chart: the nine boxes (4 9 2 / 3 5 7 / 8 1 6), the summaries of
@@ -159,6 +167,9 @@ class QimenPanel : public QWidget {
   // `colours`: the star, door, spirit and 禽 cells in their colours, else all
   // black. `trigrams`: the trigram names behind the boxes.
   void SetOptions(bool colours, bool trigrams);
+  // The marked palaces of the moment's chart (马星, the day's void); hidden,
+  // the boxes are exactly as without them.
+  void SetAnnotationsShown(bool shown);
 
   void SetPatternTextLookup(PatternTextLookup lookup) { pattern_text_ = std::move(lookup); }
   // The pairing texts for the interaction commands; without one they do nothing.
@@ -236,6 +247,8 @@ class QimenPanel : public QWidget {
   std::optional<qimen::QimenChart> chart_;
   bool colours_ = true;
   bool trigrams_ = true;
+  bool annotations_ = false;
+  void ShowMarks();
   PatternTextLookup pattern_text_;
   qimen::PairLookup pair_lookup_;
 };

@@ -15,6 +15,7 @@
 #include "base/ui/qt_text.h"
 #include "chart_testutil.h"
 #include "mainwin/chart_panel.h"
+#include "qimen/ui/qimen_panel.h"
 #include "sixline/annotations.h"
 #include "sixline/ui/sixline_panels.h"
 #include "widgets/chart_widgets.h"
@@ -92,6 +93,8 @@ class ChartMarksTest : public QObject {
   void switchOffLeavesThePanelAsWithout_data();
   void switchOffLeavesThePanelAsWithout();
   void editorLookCarriesTheMarks();
+  void reportCarriesTheAnnotationsWhileShown();
+  void plateMarksTheHorseAndTheDayVoid();
 
  private:
   void Show(const Fixture& f) {
@@ -326,6 +329,54 @@ void ChartMarksTest::editorLookCarriesTheMarks() {
              (QStringList{"旺 临月", "相 空", "休", "死 破", "囚", "休"}));
     // The fixed cells keep the row height.
     QCOMPARE(panel->lineMarks(1)->height(), look.row_height);
+  }
+}
+
+void ChartMarksTest::reportCarriesTheAnnotationsWhileShown() {
+  Show(kQian);
+  const kelvari::sixline::GuaChart& chart = *panel_->sixLineChart();
+  const auto day = kelvari::sixline::AnnotationDayOfLunarText(chart_test::Gbk(kQianLunar));
+  const kelvari::sixline::AnnotationSettings settings;
+  QCOMPARE(panel_->SixLineReport().annotations,
+           chart_test::Utf8Lines(kelvari::sixline::AnnotationBlock(
+               chart, kelvari::sixline::Annotate(chart, *day.day, settings), settings)));
+  panel_->SetAnnotationsShown(false);
+  QVERIFY(panel_->SixLineReport().annotations.isEmpty());
+  panel_->SetAnnotationsShown(true);
+  Show({"11111114", "乾为天", "001001", "己卯年 三月初五"});
+  QCOMPARE(
+      panel_->SixLineReport().annotations,
+      chart_test::Utf8Lines(kelvari::sixline::MissingAnnotationBlock(
+          kelvari::sixline::AnnotationDayOfLunarText(chart_test::Gbk("己卯年 三月初五")).missing)));
+}
+
+void ChartMarksTest::plateMarksTheHorseAndTheDayVoid() {
+  // A 甲子 day (void 戌亥: palace 6 holds both) at a 寅 hour of the 甲子
+  // decade's neighbour: the hour 丙寅 is of the same decade, so its void
+  // marks palace 6 already and the day's is not marked again; the horse of
+  // 寅 (寅午戌) is 申, palace 2.
+  panel_->SetKind(true);
+  panel_->ShowQimenCase(chart_test::QimenCase("阳一", "乙亥年, 戊子月, 甲子日, 丙寅时(戌亥空)"));
+  kelvari::qimen::ui::QimenPanel* plate = panel_->qimenPanel();
+  QVERIFY(plate->chart().has_value());
+  const int horse = plate->chart()->horse_palace;
+  QCOMPARE(horse, 2);
+  for (int p = 1; p <= 9; ++p) {
+    QCOMPARE(plate->box(p)->horseMarked(), p == horse);
+    QVERIFY(!plate->box(p)->dayVoidMarked());
+  }
+  // An hour of the next decade (甲戌: void 申酉) on the same day: the day's
+  // void palace 6 is marked, the hour's own void stays in its cell.
+  panel_->ShowQimenCase(chart_test::QimenCase("阳一", "乙亥年, 戊子月, 甲子日, 甲戌时(申酉空)"));
+  QVERIFY(plate->chart().has_value());
+  const auto& voids = plate->chart()->day_void_palaces;
+  QCOMPARE(voids[0], 6);
+  QVERIFY(plate->box(6)->dayVoidMarked());
+  QVERIFY(!plate->box(6)->toolTip().isEmpty());
+  panel_->SetAnnotationsShown(false);
+  for (int p = 1; p <= 9; ++p) {
+    QVERIFY(!plate->box(p)->horseMarked());
+    QVERIFY(!plate->box(p)->dayVoidMarked());
   }
 }
 
