@@ -15,6 +15,7 @@
 #include "cli/annotation_arg.h"
 #include "cli/chart_json.h"
 #include "cli/command.h"
+#include "cli/export_all.h"
 #include "store/case_store.h"
 #include "store/exchange.h"
 #include "userdata/settings.h"
@@ -209,6 +210,12 @@ int RunRender(const Args& args) {
 }
 
 int RunExport(const Args& args) {
+  if (auto dir = args.Value("--all")) {
+    if (!args.typed().empty()) throw UsageError("export --all DIR takes no case number or file");
+    const size_t n = ExportAllCases(fs::absolute(args.Values("--all").front()), WidthOption(args));
+    std::printf("%zu case files written\n", n);
+    return 0;
+  }
   if (args.typed().size() != 2) throw UsageError(args.Usage());
   const size_t width = WidthOption(args);
   CaseStore s(ProgramDir());
@@ -254,9 +261,12 @@ const Registrar kRender({.name = "render",
                         RunRender);
 const Registrar kExport({.name = "export",
                          .operands = "N FILE",
-                         .options = {kWidthOption},
-                         .summary = "write case N to a case file (TSD)",
-                         .details = "Write case N to a case file (.tsd).",
+                         .options = {kWidthOption, {"--all", 1, "DIR", kFileNames}},
+                         .summary = "write case N to a case file (TSD); --all DIR: every case",
+                         .details = "Write case N to a case file (.tsd). With --all DIR (and no N "
+                                    "FILE), every case to a case file of its own in DIR, named by "
+                                    "its position and subject (000042-SUBJECT.tsd, characters a "
+                                    "file name should not hold as _), never over a file there.",
                          .files = ArgFiles::kAny},
                         RunExport);
 

@@ -62,6 +62,9 @@ bool NamedIn(std::string_view operands, std::string_view option) {
   return false;
 }
 
+// A file name is the file system's bytes, not text in the stored code page.
+bool IsFileOption(const Option& o) { return std::string_view(o.choices) == kFileNames; }
+
 // An option's value in the stored code page; refused naming the option and
 // the first character that the code page cannot hold.
 std::string OptionValueInCodePage(const std::string& flag, std::string_view utf8) {
@@ -142,7 +145,8 @@ Args::Args(const std::vector<std::string>& utf8_args, const CommandSpec& spec)
         throw UsageError(o->values == 0 ? flag + " takes no value"
                                         : flag + " takes " + std::to_string(o->values) + " values");
       }
-      values.push_back(OptionValueInCodePage(flag, a.substr(eq + 1)));
+      values.push_back(IsFileOption(*o) ? a.substr(eq + 1)
+                                        : OptionValueInCodePage(flag, a.substr(eq + 1)));
     } else {
       for (int k = 0; k < o->values; ++k) {
         if (i + 1 >= utf8_args.size()) {
@@ -150,7 +154,9 @@ Args::Args(const std::vector<std::string>& utf8_args, const CommandSpec& spec)
                                        ? " needs a value"
                                        : " needs " + std::to_string(o->values) + " values"));
         }
-        values.push_back(OptionValueInCodePage(flag, utf8_args[++i]));
+        ++i;
+        values.push_back(IsFileOption(*o) ? utf8_args[i]
+                                          : OptionValueInCodePage(flag, utf8_args[i]));
       }
     }
     options_[flag] = std::move(values);

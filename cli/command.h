@@ -75,7 +75,8 @@ class Args {
   // `flag` must be one of the declared options (std::logic_error otherwise:
   // a command asking for an option it did not declare is a programming fault).
   bool Has(const std::string& flag) const;
-  // The value of a flag that takes one; nothing when it was not given.
+  // The value of a flag that takes one; nothing when it was not given. The
+  // value of an option whose values are file names (kFileNames) is as typed.
   std::optional<std::string> Value(const std::string& flag) const;
   std::vector<std::string> Values(const std::string& flag) const;
   bool json() const { return Has(kJson.name); }

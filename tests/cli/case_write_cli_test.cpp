@@ -205,3 +205,38 @@ TEST_F(CaseWriteCliTest, ImportTakesSeveralFilesAndDirectories) {
 
 }  // namespace
 }  // namespace kelvari
+
+namespace kelvari {
+namespace {
+
+using store::DAray;
+
+TEST(ExportAllCliTest, EveryCaseGetsASafeNameOfItsOwn) {
+  clitest::CliSandbox box;
+  CaseStore s(box.home());
+  for (const char* subject : {"问/搬家", "..隐藏", "", "问/搬家"}) {
+    store::CaseIndexRecord r;
+    r.subject = subject;
+    s.AppendCaseText(DAray(r), std::string("text of ") + subject + "\r\n");
+  }
+  // A directory named in Chinese, as typed; a file already there is kept.
+  const fs::path dir = box.root() / U("导出");
+  fs::create_directories(dir);
+  WriteAll(dir / U("0001-问_搬家.tsd"), "mine");
+  CliRun r = box.Run({"export", "--all", dir.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "4 case files written\n");
+  EXPECT_EQ(ReadAll(dir / U("0001-问_搬家.tsd")), "mine");
+  for (const std::string& name : {U("0001-问_搬家-2.tsd"), U("0002-隐藏.tsd"),
+                                  std::string("0003.tsd"), U("0004-问_搬家.tsd")}) {
+    EXPECT_TRUE(fs::exists(dir / name)) << name;
+  }
+  // Each file imports back as its case.
+  const fs::path other = box.root() / "other";
+  fs::create_directories(other);
+  ASSERT_EQ(box.Run({"import", (dir / U("0002-隐藏.tsd")).string()}, other).status, 0);
+  EXPECT_EQ(CaseStore(other).ReadRecord(0)->Decode().subject, "..隐藏");
+}
+
+}  // namespace
+}  // namespace kelvari
