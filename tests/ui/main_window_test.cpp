@@ -492,6 +492,37 @@ class MainWindowTest : public QObject {
     ASSERT_EQ_RECORDS(store, *window_->currentCase());
   }
 
+  void theImportDialogTakesSeveralFiles() {
+    CaseTree* tree = window_->tree();
+    const fs::path first = dir_ / "first.TSD";
+    const fs::path second = dir_ / "second.TSD";
+    tree->setCurrentIndex(Node(tree, {1, 0, 0}));  // the Qi Men case
+    AcceptNextFileDialog(first);
+    window_->command(MainWindow::Command::kExport)->trigger();
+    tree->setCurrentIndex(Node(tree, {0, 0, 0}));
+    AcceptNextFileDialog(second);
+    window_->command(MainWindow::Command::kExport)->trigger();
+    const fs::path fresh = dir_ / "fresh-several";
+    fs::create_directories(fresh);
+    MainWindow other(fresh);
+    other.show();
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+          d->setDirectory(QString::fromStdString(dir_.string()));
+          d->selectFile(QStringLiteral("\"first.TSD\" \"second.TSD\""));
+          QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+        }
+      }
+    });
+    other.command(MainWindow::Command::kImport)->trigger();
+    kelvari::store::CaseStore store(fresh);
+    QCOMPARE(store.Count(), size_t(2));
+    // In the order chosen: the Qi Men case, then the six-line one.
+    QCOMPARE(store.ReadRecord(0)->Decode().subject, Gbk("奇门婚"));
+    QCOMPARE(store.ReadRecord(1)->kind(), kelvari::store::kKindSixLine);
+  }
+
   void saveAsOntoAnExistingFileAsksFirst() {
     CaseTree* tree = window_->tree();
     tree->setCurrentIndex(Node(tree, {1, 0, 0}));  // the Qi Men case
