@@ -90,6 +90,27 @@ std::string CellJson(const qimen::QimenChart& chart, int p) {
   return o.Build();
 }
 
+// What the solar-term table lacks for a moment that got no ju: the file, the
+// moment's year, or (the year being there) the term before the moment that
+// the ju follows, which lies before the table's first term.
+std::string NoJuReason(const std::optional<almanac::TermTable>& table, int year) {
+  if (!table) return "the solar-term table JieQi2.DAT is missing from the program directory";
+  if (table->Year(year) == nullptr) {
+    return "the solar-term table JieQi2.DAT holds no year " + std::to_string(year);
+  }
+  std::string first;
+  if (const almanac::YearTerms* terms = table->Year(table->first_year());
+      terms != nullptr && !terms->empty()) {
+    const almanac::TermRecord& t = terms->front();
+    char date[32];
+    std::snprintf(date, sizeof(date), "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute);
+    first = " (" + encoding::GbkToUtf8(t.name) + " " + date + ")";
+  }
+  return "the moment lies before the first term of the solar-term table JieQi2.DAT" + first +
+         ", so the term its ju follows is not in the table";
+}
+
 int RunQimen(const Args& args) {
   const std::string usage = args.Usage();
   if (!args.positional().empty()) throw UsageError(usage);
@@ -106,9 +127,7 @@ int RunQimen(const Args& args) {
         almanac::MomentAt(dt.date.year, dt.date.month, dt.date.day, dt.hour, dt.minute),
         conventions);
     if (moment->ju.empty()) {
-      throw UsageError(FormatMomentIso(dt) +
-                       " has no ju: the solar-term table JieQi2.DAT is missing from the program "
-                       "directory or does not hold that year");
+      throw UsageError(FormatMomentIso(dt) + " has no ju: " + NoJuReason(table, dt.date.year));
     }
     ju_text = moment->ju;
     pillar_text = almanac::StatusValue(moment->lunar_text);

@@ -2,7 +2,10 @@
 #define KELVARI_FUZZ_FUZZ_INPUT_H_
 
 // The input loop of a harness: AFL++ persistent mode with shared-memory test
-// cases when built with AFL++, else one input read from stdin. A macro, used
+// cases when built with -DKELVARI_FUZZ_PERSISTENT by an AFL++ compiler whose
+// runtime has it (the plugin and LLVM modes), else one input read from stdin.
+// The classic GCC mode defines the persistent-mode macros too, but its
+// runtime lacks their functions: the harness would not link. A macro, used
 // inside main(): AFL++'s loop markers do not work inside a template.
 
 #include <unistd.h>
@@ -10,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#ifdef __AFL_FUZZ_TESTCASE_LEN
+#if defined(KELVARI_FUZZ_PERSISTENT) && defined(__AFL_FUZZ_TESTCASE_LEN)
 __AFL_FUZZ_INIT();
 #define KELVARI_FUZZ_LOOP(one_input)                                              \
   do {                                                                            \

@@ -80,12 +80,12 @@ void Run(const std::string& input) {
 
 }  // namespace
 
-#ifdef __AFL_FUZZ_TESTCASE_LEN
+#if defined(KELVARI_FUZZ_PERSISTENT) && defined(__AFL_FUZZ_TESTCASE_LEN)
 __AFL_FUZZ_INIT();
 #endif
 
 int main() {
-#ifdef __AFL_FUZZ_TESTCASE_LEN
+#if defined(KELVARI_FUZZ_PERSISTENT) && defined(__AFL_FUZZ_TESTCASE_LEN)
   __AFL_INIT();
   unsigned char* buf = __AFL_FUZZ_TESTCASE_BUF;
   while (__AFL_LOOP(10000)) {

@@ -1,43 +1,55 @@
 #include "base/ui/qt_text.h"
 
 #include <QMessageBox>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
+#include "base/encoding.h"
 #include "base/ui/message_box.h"
 
 namespace kelvari::ui {
 
+// Both ways go through the core's converter, the one kelvari-cli and the
+// full-text search use: a character the windows store is then one that the
+// command line prints and finds, and stored bytes that the converter cannot
+// decode (the user-defined areas of the code page, unassigned codes) show as
+// U+FFFD in both.
 QString FromGbk(std::string_view bytes) {
-  // Opening a converter is costly next to converting a short field: one
-  // stateless decoder serves every call of the thread.
-  thread_local QStringDecoder dec("GBK", QStringConverter::Flag::Stateless);
-  return dec.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  const std::string utf8 = encoding::GbkToUtf8(bytes);
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 std::optional<std::string> ToGbk(const QString& text) {
-  thread_local QStringEncoder enc("GBK", QStringConverter::Flag::Stateless);
-  QByteArray out = enc.encode(text);
-  if (enc.hasError()) {
-    // Once it has met a character it cannot hold, this converter reports an
-    // error for every later text, resetState() or not: a fresh one replaces it.
-    enc = QStringEncoder("GBK", QStringConverter::Flag::Stateless);
-    return std::nullopt;
+  const QByteArray utf8 = text.toUtf8();
+  std::optional<std::string> bytes =
+      encoding::Utf8ToGbk(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+  // What does not come back as it went (a lone surrogate) is not stored either.
+  if (!bytes || FromGbk(*bytes) != text) return std::nullopt;
+  return bytes;
+}
+
+std::optional<QString> UnstorableCharacter(const QString& text) {
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    const QString one = text.mid(i, n);
+    if (!ToGbk(one)) return one;
+    i += n;
   }
-  // The converter may substitute instead of failing: a round trip tells.
-  if (FromGbk(std::string_view(out.constData(), static_cast<size_t>(out.size()))) != text) {
-    return std::nullopt;
-  }
-  return std::string(out.constData(), static_cast<size_t>(out.size()));
+  return std::nullopt;
 }
 
 std::optional<std::string> ToGbkForField(const QString& text, const QString& field_caption,
                                          QWidget* parent) {
   auto bytes = ToGbk(text);
   if (!bytes) {
-    kelvari::ui::ShowWarning(
-        parent, QStringLiteral("“%1”中有无法保存的字符（如表情符号或生僻字），请修改后再试。")
-                    .arg(field_caption));
+    // The first character that cannot be stored is named, with its code, so
+    // that one that looks like any other (a private-use character) is found.
+    const QString bad = UnstorableCharacter(text).value_or(QString());
+    const QString code =
+        bad.isEmpty()
+            ? QString()
+            : QStringLiteral("U+%1").arg(bad.toUcs4().value(0), 4, 16, QLatin1Char('0')).toUpper();
+    QMessageBox::warning(parent, kelvari::ui::MessageCaption(),
+                         QStringLiteral("“%1”中有无法保存的字符“%2”（%3），请修改后再试。")
+                             .arg(field_caption, bad, code));
   }
   return bytes;
 }

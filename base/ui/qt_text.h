@@ -17,9 +17,14 @@ QString FromGbk(std::string_view bytes);
 // Nothing when the text holds a character that the code page cannot hold.
 std::optional<std::string> ToGbk(const QString& text);
 
+// The first character of `text` that ToGbk refuses (a surrogate pair as one
+// character); nothing when every one is stored.
+std::optional<QString> UnstorableCharacter(const QString& text);
+
 // ToGbk for a text the user typed into the named field: when the code page
-// cannot hold it, tells the user which field holds what cannot be stored and
-// returns nothing (the caller then stops; nothing is stored as '?').
+// cannot hold it, tells the user which field holds which character that
+// cannot be stored, and returns nothing (the caller then stops; nothing is
+// stored as '?').
 std::optional<std::string> ToGbkForField(const QString& text, const QString& field_caption,
                                          QWidget* parent);
 

@@ -78,6 +78,24 @@ TEST(ConventionsCli, QimenAndSearchFollowTheMethod) {
   EXPECT_TRUE(Holds(found.out, "排盘规则: 置闰法, 23点换日"));
 }
 
+// A moment without a ju is told what the table lacks: the table is there and
+// holds the year, but not the term before the moment.
+TEST(ConventionsCli, AMomentWithoutJuSaysWhatIsMissing) {
+  CliSandbox box;
+  const CliRun early = box.Run({"qimen", "--moment", "1915-01-03T12:00", "--ju-method", "maoshan"});
+  EXPECT_EQ(early.status, 2);
+  EXPECT_NE(early.err.find("lies before the first term of the solar-term table JieQi2.DAT"),
+            std::string::npos)
+      << early.err;
+  EXPECT_TRUE(Holds(early.err, "(小寒 1915-01-0")) << early.err;
+  EXPECT_EQ(early.err.find("is missing"), std::string::npos) << early.err;
+  // Without the table, the table is what is missing.
+  std::filesystem::remove(box.home() / "JieQi2.DAT");
+  const CliRun none = box.Run({"qimen", "--moment", "1915-01-03T12:00", "--ju-method", "maoshan"});
+  EXPECT_NE(none.err.find("JieQi2.DAT is missing from the program directory"), std::string::npos)
+      << none.err;
+}
+
 // `settings` names the desktop program's conventions only when one is set.
 TEST(ConventionsCli, SettingsNameTheDesktopConventions) {
   CliSandbox box;

@@ -7,7 +7,6 @@
 #include <QMainWindow>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -495,10 +494,9 @@ namespace {
 // that is not one plain character as U+FFFD.
 std::vector<char16_t> GlyphsDecodedOneByOne() {
   std::vector<char16_t> t(65536, u'\uFFFD');
-  QStringDecoder decoder("GBK");
-  auto decode = [&decoder](QByteArrayView bytes) {
-    const QString s = decoder.decode(bytes);
-    decoder.resetState();
+  auto decode = [](QByteArrayView bytes) {
+    const QString s =
+        kelvari::ui::FromGbk(std::string_view(bytes.data(), static_cast<size_t>(bytes.size())));
     return (s.size() == 1 && !s[0].isSurrogate()) ? s[0].unicode() : u'\uFFFD';
   };
   for (int b = 0; b < 0x80; ++b) t[b] = (b < 0x20 || b == 0x7F) ? u' ' : static_cast<char16_t>(b);

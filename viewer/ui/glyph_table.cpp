@@ -1,8 +1,9 @@
 #include "viewer/ui/glyph_table.h"
 
-#include <QByteArray>
 #include <QString>
-#include <QStringDecoder>
+#include <string>
+
+#include "base/ui/qt_text.h"
 
 namespace kelvari::viewer::ui {
 
@@ -17,18 +18,17 @@ std::vector<char16_t> SingleBytes() {
   return t;
 }
 
-char16_t DecodeOne(QStringDecoder& decoder, const char* bytes, qsizetype n) {
-  QString s = decoder.decode(QByteArrayView(bytes, n));
-  decoder.resetState();
+char16_t DecodeOne(std::string_view bytes) {
+  const QString s = kelvari::ui::FromGbk(bytes);
   return (s.size() == 1 && !s[0].isSurrogate()) ? s[0].unicode() : u'\uFFFD';
 }
 
 // The double-byte codes of one lead byte, one at a time.
-void DecodeRowByCode(QStringDecoder& decoder, int lead, std::vector<char16_t>& t) {
+void DecodeRowByCode(int lead, std::vector<char16_t>& t) {
   for (int trail = kFirstTrail; trail <= kLastTrail; ++trail) {
     if (trail == 0x7F) continue;
     const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-    t[(lead << 8) | trail] = DecodeOne(decoder, pair, 2);
+    t[(lead << 8) | trail] = DecodeOne(std::string_view(pair, 2));
   }
 }
 
@@ -36,31 +36,28 @@ void DecodeRowByCode(QStringDecoder& decoder, int lead, std::vector<char16_t>& t
 
 const std::vector<char16_t>& GlyphTable() {
   // The first paint of a case text waits for this table, so each lead byte's
-  // 190 codes go to the decoder in one call rather than 190 (24,000 calls
-  // took milliseconds). A row whose result is anything but one plain
+  // 190 codes go to the converter (the program's one, see qt_text.h) in one
+  // call rather than 190. A row whose result is anything but one plain
   // character per code (an undecodable code, a surrogate) is decoded again
   // code by code, so the table is the same as decoding each code alone.
   static const std::vector<char16_t> table = [] {
     std::vector<char16_t> t = SingleBytes();
-    QStringDecoder decoder("GBK");
-    const char euro = '\x80';
-    t[0x80] = DecodeOne(decoder, &euro, 1);
-    QByteArray row;
+    t[0x80] = DecodeOne("\x80");
+    std::string row;
     for (int lead = kFirstLead; lead <= kLastLead; ++lead) {
       row.clear();
       for (int trail = kFirstTrail; trail <= kLastTrail; ++trail) {
         if (trail == 0x7F) continue;
-        row.append(static_cast<char>(lead));
-        row.append(static_cast<char>(trail));
+        row += static_cast<char>(lead);
+        row += static_cast<char>(trail);
       }
-      const QString s = decoder.decode(row);
-      decoder.resetState();
-      bool plain = s.size() == row.size() / 2;
+      const QString s = kelvari::ui::FromGbk(row);
+      bool plain = s.size() == static_cast<qsizetype>(row.size() / 2);
       for (qsizetype i = 0; plain && i < s.size(); ++i) {
         plain = s[i] != QChar(0xFFFD) && !s[i].isSurrogate();
       }
       if (!plain) {
-        DecodeRowByCode(decoder, lead, t);
+        DecodeRowByCode(lead, t);
         continue;
       }
       qsizetype i = 0;
