@@ -31,12 +31,18 @@
 #include <utility>
 #include <vector>
 
+#include "base/gbk_find.h"
 #include "cases/search_query.h"
-#include "cases/word_pattern.h"
 #include "store/case_store.h"
 #include "store/index_record.h"
 
 namespace kelvari::cases {
+
+// The words are found by the code page's own word finder.
+using gbk::BoundaryCursor;
+using gbk::IsCharStart;
+using gbk::MatchSpansInto;
+using gbk::WordPattern;
 
 struct SearchHit {
   size_t position = 0;  // 0-based position of the record in the index

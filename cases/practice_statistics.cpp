@@ -5,7 +5,9 @@
 #include <memory>
 #include <unordered_map>
 
+#include "almanac/conventions.h"
 #include "base/gbk.h"
+#include "base/lines.h"
 #include "cases/search_query.h"
 #include "sixline/gua_tables.h"
 
@@ -212,6 +214,59 @@ std::string BucketsCsv(Dimension d, const std::vector<Bucket>& buckets) {
   std::string out = std::string(kHeads[static_cast<size_t>(d)]) + ",卦例数\r\n";
   for (const Bucket& b : buckets) out += CsvField(b.label) + "," + std::to_string(b.count) + "\r\n";
   return out;
+}
+
+std::string CaseFirstLine(std::string_view text) {
+  const std::string mark = almanac::ConventionsLineMark();
+  for (const std::string& line : lines::SplitCaseText(text)) {
+    // Walked character by character: the full-width space is a double-byte
+    // character, and its bytes may end or start other characters.
+    size_t begin = std::string::npos, end = 0;
+    for (size_t i = 0; i < line.size();) {
+      const size_t n =
+          gbk::IsLeadByte(static_cast<unsigned char>(line[i])) && i + 1 < line.size() ? 2 : 1;
+      const bool blank = n == 1 ? (line[i] == ' ' || line[i] == '\t' || line[i] == '\n')
+                                : line.compare(i, 2, "\xA1\xA1") == 0;
+      if (!blank) {
+        if (begin == std::string::npos) begin = i;
+        end = i + n;
+      }
+      i += n;
+    }
+    if (begin == std::string::npos) continue;
+    const std::string_view v = std::string_view(line).substr(begin, end - begin);
+    if (!mark.empty() && v.substr(0, mark.size()) == mark) continue;
+    return std::string(v);
+  }
+  return {};
+}
+
+std::vector<MonthTick> MonthTicks(const std::vector<Bucket>& months, size_t max_labels) {
+  // The months of the axis as counts from year 0, in bucket order.
+  std::vector<int> at;
+  for (const Bucket& b : months) {
+    if (b.key.size() != 7 || b.key[4] != '-') break;
+    at.push_back(std::stoi(b.key.substr(0, 4)) * 12 + std::stoi(b.key.substr(5)) - 1);
+  }
+  if (at.empty()) return {};
+  max_labels = std::max<size_t>(1, max_labels);
+  static constexpr int kSteps[] = {1, 2, 3, 6, 12, 24, 60, 120, 240, 600, 1200};
+  int step = kSteps[std::size(kSteps) - 1];
+  for (int s : kSteps) {
+    size_t n = 0;
+    for (int m : at) n += m % s == 0 ? 1 : 0;
+    if (n <= max_labels) {
+      step = s;
+      break;
+    }
+  }
+  std::vector<MonthTick> ticks;
+  for (size_t i = 0; i < at.size(); ++i) {
+    if (at[i] % step != 0) continue;
+    ticks.push_back({static_cast<int>(i), step >= 12 ? std::to_string(at[i] / 12)
+                                                     : MonthKey(at[i] / 12, at[i] % 12 + 1)});
+  }
+  return ticks;
 }
 
 }  // namespace kelvari::cases

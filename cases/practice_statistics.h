@@ -82,6 +82,26 @@ void ForEachCaseIn(store::CaseStore& store, Dimension d, std::string_view key,
 // a line per bucket with its label and count.
 std::string BucketsCsv(Dimension d, const std::vector<Bucket>& buckets);
 
+// What a list of a bucket's cases shows of a case's text: its first line
+// that holds more than blanks, without the blanks at either end (ASCII and
+// full-width) and skipping the line that says how the chart was cast; empty
+// when there is none.
+std::string CaseFirstLine(std::string_view text);
+
+// The labelled ticks of a month axis over `months` (the month buckets as
+// Of(Dimension::kMonth) gives them, the unknown time left out of the axis):
+// the bucket index of each tick and its label. Ticks fall on a calendar
+// grid -- every month, every 2, 3 or 6 months from January, or every 1, 2,
+// 5, 10 ... years at January -- the finest one that needs at most
+// `max_labels` labels; a tick of a yearly grid is labelled with the year
+// ("2020"), of a finer one with the month ("2020-07").
+struct MonthTick {
+  int bucket = 0;
+  std::string label;
+  bool operator==(const MonthTick&) const = default;
+};
+std::vector<MonthTick> MonthTicks(const std::vector<Bucket>& months, size_t max_labels);
+
 }  // namespace kelvari::cases
 
 #endif  // KELVARI_CASES_PRACTICE_STATISTICS_H_

@@ -77,6 +77,9 @@ CaseSearchPanel::CaseSearchPanel(std::filesystem::path program_dir, QWidget* par
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("SearchStatus"));
   results_ = new CaseResultList(this);
+  // Two rows under the header at the least: on a small screen the panel and
+  // the chart area above it then leave each other room to share.
+  results_->setMinimumHeight(3 * results_->fontMetrics().height() + 12);
 
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(4, 4, 4, 4);

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "base/gbk.h"
 #include "base/ui/qt_text.h"
@@ -95,7 +96,10 @@ ChartPanel::ChartPanel(const std::filesystem::path& program_dir, QWidget* parent
   scroll_->setFocusPolicy(Qt::NoFocus);
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The chart has its full height whenever the window has room for it; only
+  // a window squeezed below that (the full-text search open on a small
+  // screen) scrolls it up and down.
+  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroll_->viewport()->setAutoFillBackground(false);
   stack_ = new QStackedWidget(scroll_);
   stack_->setObjectName(QStringLiteral("ChartStack"));
@@ -176,13 +180,20 @@ void ChartPanel::FitToChart() {
   const bool scrolls = need.width() > scroll_->maximumViewportSize().width();
   const int bar = scrolls ? scroll_->horizontalScrollBar()->sizeHint().height() : 0;
   const int height = panelHeight() + bar;
-  if (minimumHeight() != height || maximumHeight() != height) setFixedHeight(height);
+  const int least = std::min(height, kSqueezedHeight);
+  if (minimumHeight() != least || maximumHeight() != height) {
+    setMinimumHeight(least);
+    setMaximumHeight(height);
+    updateGeometry();
+  }
 }
 
 void ChartPanel::SetPanelHeight(int height) {
   requested_height_ = height;
   FitToChart();
 }
+
+QSize ChartPanel::sizeHint() const { return QSize(QWidget::sizeHint().width(), maximumHeight()); }
 
 int ChartPanel::panelHeight() const {
   // The strip's labels and buttons, and the tallest chart, so that the

@@ -105,7 +105,10 @@ class ChartPanel : public QWidget {
   void SetPanelHeight(int height);
   // The height set, raised to what the chart needs, without the scroll bar.
   int panelHeight() const;
-
+  // The least height the chart area takes in a squeezed window.
+  static constexpr int kSqueezedHeight = 140;
+  // The chart's full height: what the layout gives it unless squeezed.
+  QSize sizeHint() const override;
   // "六" or "奇" (empty before any SetKind): what other commands read.
   QString kindTitle() const;
   // Which panel shows now.

@@ -192,6 +192,9 @@ void MainWindow::CreateCentralArea() {
   chart_area_->SetKind(false);  // nothing selected yet: the first kind
   viewer_ = new TextViewer(right);
   viewer_->setObjectName(QStringLiteral("BigTxt"));
+  // Two lines of text at the least, so that the full-text search fits below
+  // it on an 800 x 600 screen.
+  viewer_->setMinimumHeight(2 * viewer_->fontMetrics().height() + 8);
   layout->addWidget(chart_area_);
   layout->addWidget(header_area_);
   layout->addWidget(viewer_, 1);

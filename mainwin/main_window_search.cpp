@@ -1,5 +1,6 @@
 // The main window's full-text search (the dock with the query and its
 // results), the statistics window, and choosing a found case in the tree.
+#include <QApplication>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QTimer>
@@ -48,9 +49,20 @@ void MainWindow::CreateSearchDock() {
 }
 
 void MainWindow::ShowFullTextSearch() {
+  const bool was_shown = search_dock_->isVisible();
   search_dock_->show();
   search_dock_->raise();
   search_panel_->FocusQuery();
+  if (!was_shown && !search_dock_->isFloating()) {
+    // The panel takes at least a third of the height it shares with the
+    // chart area (more if the user dragged it so, which the layout keeps),
+    // whatever is left for the list after the query row.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const int shared = search_dock_->height() + centralWidget()->height();
+    if (search_dock_->height() < shared / 3) {
+      resizeDocks({search_dock_}, {shared / 3}, Qt::Vertical);
+    }
+  }
 }
 
 void MainWindow::ShowStatisticsWindow() {

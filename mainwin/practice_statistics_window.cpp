@@ -4,23 +4,29 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QCursor>
 #include <QDateTime>
-#include <QDateTimeAxis>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHorizontalBarSeries>
 #include <QImageWriter>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScatterSeries>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -29,6 +35,7 @@
 #include "mainwin/case_results.h"
 #include "mainwin/case_search_panel.h"
 #include "store/case_store.h"
+#include "widgets/information_box.h"
 
 namespace kelvari::mainwin {
 namespace {
@@ -69,11 +76,47 @@ QStringList AxisLabels(const std::vector<Bucket>& buckets) {
   return labels;
 }
 
-// The middle of a month bucket's month ("2019-05"); invalid for the unknown.
-QDateTime MonthMiddle(const std::string& key) {
-  const QDate first = QDate::fromString(QString::fromStdString(key), QStringLiteral("yyyy-MM"));
-  return first.isValid() ? QDateTime(first.addDays(14), QTime(0, 0)) : QDateTime();
-}
+// A horizontal chart gives each bar at least this many pixels, with the
+// chart in a scroll area when the window is lower, so that no bar's name is
+// dropped for want of room.
+constexpr int kBarPitch = 24;
+// Room for the title and the value axis of a horizontal chart.
+constexpr int kChartFrame = 120;
+// The many-month line labels at most this many months.
+constexpr size_t kMaxMonthLabels = 8;
+
+// A chart that the arrow keys walk bar by bar and Enter lists.
+class KeyedChartView : public QChartView {
+ public:
+  KeyedChartView(QChart* chart, std::function<void(int)> step, std::function<void()> enter)
+      : QChartView(chart), step_(std::move(step)), enter_(std::move(enter)) {
+    setFocusPolicy(Qt::StrongFocus);
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    switch (event->key()) {
+      case Qt::Key_Left:
+      case Qt::Key_Up:
+        step_(-1);
+        return;
+      case Qt::Key_Right:
+      case Qt::Key_Down:
+        step_(1);
+        return;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        enter_();
+        return;
+      default:
+        QChartView::keyPressEvent(event);
+    }
+  }
+
+ private:
+  std::function<void(int)> step_;
+  std::function<void()> enter_;
+};
 
 }  // namespace
 
@@ -123,6 +166,42 @@ PracticeStatisticsWindow::PracticeStatisticsWindow(std::filesystem::path program
           ui::Guarded(this, &PracticeStatisticsWindow::ChooseCsvFile));
   connect(close, &QPushButton::clicked, this, &QWidget::close);
   connect(results_, &CaseResultList::caseChosen, this, &PracticeStatisticsWindow::caseChosen);
+  connect(tabs_, &QTabWidget::currentChanged, this, [this] { FollowTab(); });
+}
+
+void PracticeStatisticsWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!placed_) {
+    placed_ = true;
+    // On the right of the screen: the main window's case tree, on its left,
+    // stays in sight, so that a case chosen here is seen selected there.
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    const QRect avail = screen->availableGeometry();
+    const int frame_w = frameGeometry().width() - width();
+    const int frame_h = frameGeometry().height() - height();
+    const int w = std::min(900, std::max(avail.width() * 7 / 10, avail.width() - 300)) - frame_w;
+    const int h = std::min(700, avail.height() - frame_h);
+    resize(w, h);
+    move(avail.right() + 1 - w - frame_w, avail.top());
+  }
+  MoveInformationBoxAside();
+}
+
+void PracticeStatisticsWindow::MoveInformationBoxAside() {
+  InformationBox* box = InformationBox::FindShared();
+  if (box == nullptr || !box->isVisible()) return;
+  const QRect mine = frameGeometry();
+  QRect theirs = box->frameGeometry();
+  if (!mine.intersects(theirs)) return;
+  // Left of this window when there is room, else in the lower left corner.
+  const QRect avail = screen()->availableGeometry();
+  if (mine.left() - theirs.width() >= avail.left()) {
+    theirs.moveTopRight(
+        QPoint(mine.left() - 1, std::max(avail.top(), mine.bottom() - theirs.height())));
+  } else {
+    theirs.moveBottomLeft(avail.bottomLeft());
+  }
+  box->move(theirs.topLeft());
 }
 
 void PracticeStatisticsWindow::Refresh() {
@@ -136,6 +215,8 @@ void PracticeStatisticsWindow::Refresh() {
     return;
   }
   const int current = tabs_->currentIndex();
+  const QSignalBlocker quiet(tabs_);
+  charts_ = {};
   while (tabs_->count() > 0) {
     QWidget* w = tabs_->widget(0);
     tabs_->removeTab(0);
@@ -149,14 +230,106 @@ void PracticeStatisticsWindow::Refresh() {
                         .arg(stats_.total)
                         .arg(stats_.six_line)
                         .arg(stats_.qimen));
-  results_->results()->Clear();
+  FollowTab();
+  if (isVisible()) MoveInformationBoxAside();
   QApplication::restoreOverrideCursor();
+}
+
+void PracticeStatisticsWindow::FollowTab() {
+  const Dimension d = currentDimension();
+  const int listed = charts_[static_cast<size_t>(d)].listed;
+  if (listed >= 0) {
+    ShowBucket(d, listed);
+    return;
+  }
+  results_->results()->Clear();
+  bucket_caption_->setText(
+      QStringLiteral("点击柱形（或用方向键选中后按回车），列出它所计的卦例。"));
+}
+
+QString PracticeStatisticsWindow::TipOf(Dimension d, int index) const {
+  const std::vector<Bucket> buckets = ShownBuckets(stats_, d);
+  if (index < 0 || static_cast<size_t>(index) >= buckets.size()) return {};
+  const Bucket& b = buckets[static_cast<size_t>(index)];
+  return QStringLiteral("%1：%2 个卦例").arg(ui::FromGbk(b.label)).arg(b.count);
+}
+
+QChartView* PracticeStatisticsWindow::NewView(Dimension d) {
+  auto* view = new KeyedChartView(
+      nullptr, [this, d](int delta) { StepBar(d, delta); },
+      [this, d] { ui::RunCommand(this, [&] { ListCurrentBar(d); }); });
+  view->setObjectName(QStringLiteral("Chart_") + QString::fromUtf8(cases::DimensionName(d).data()));
+  view->setRenderHint(QPainter::Antialiasing);
+  return view;
+}
+
+void PracticeStatisticsWindow::StepBar(Dimension d, int delta) {
+  Chart& c = charts_[static_cast<size_t>(d)];
+  const int n = c.points ? static_cast<int>(c.point_bucket.size())
+                         : static_cast<int>(ShownBuckets(stats_, d).size());
+  if (n == 0) return;
+  // The place among the bars (or points) in bucket order.
+  int at = -1;
+  if (c.points) {
+    for (int j = 0; j < n; ++j)
+      if (c.point_bucket[static_cast<size_t>(j)] == c.current) at = j;
+  } else {
+    at = c.current;
+  }
+  at = at < 0 ? (delta > 0 ? 0 : n - 1) : std::clamp(at + delta, 0, n - 1);
+  c.current = c.points ? c.point_bucket[static_cast<size_t>(at)] : at;
+  if (c.bars) {
+    c.bars->deselectAllBars();
+    c.bars->selectBar(c.horizontal ? n - 1 - at : at);
+  }
+  if (c.points) {
+    c.points->deselectAllPoints();
+    c.points->selectPoint(at);
+  }
+  if (c.scroll) {
+    const QPoint local = c.view->mapFromGlobal(BarPlace(d, c.current));
+    c.scroll->ensureVisible(local.x(), local.y(), 10, kBarPitch * 2);
+  }
+  ShowTipAt(d, c.current, BarPlace(d, c.current));
+}
+
+void PracticeStatisticsWindow::ListCurrentBar(Dimension d) {
+  const int current = charts_[static_cast<size_t>(d)].current;
+  if (current >= 0) ShowBucket(d, current);
+}
+
+void PracticeStatisticsWindow::ShowTipAt(Dimension d, int bucket, QPoint global) {
+  const Chart& c = charts_[static_cast<size_t>(d)];
+  QToolTip::showText(global, TipOf(d, bucket), c.view);
+}
+
+QPoint PracticeStatisticsWindow::BarPlace(Dimension d, int bucket) const {
+  const Chart& c = charts_[static_cast<size_t>(d)];
+  if (c.view == nullptr || bucket < 0) return {};
+  QChart* chart = c.view->chart();
+  QPointF value;
+  if (c.points) {
+    const auto it = std::find(c.point_bucket.begin(), c.point_bucket.end(), bucket);
+    if (it == c.point_bucket.end()) return {};
+    value = c.points->at(static_cast<int>(it - c.point_bucket.begin()));
+    value = chart->mapToPosition(value, c.points);
+  } else if (c.bars) {
+    const int n = c.bars->count();
+    const int at = c.horizontal ? n - 1 - bucket : bucket;
+    if (at < 0 || at >= n) return {};
+    QAbstractSeries* series = chart->series().first();
+    const qreal v = c.bars->at(at) / 2;
+    value = chart->mapToPosition(c.horizontal ? QPointF(v, at) : QPointF(at, v), series);
+  }
+  return c.view->mapToGlobal(c.view->mapFromScene(value));
 }
 
 QWidget* PracticeStatisticsWindow::ChartOf(Dimension d) {
   const std::vector<Bucket> buckets = ShownBuckets(stats_, d);
   if (d == Dimension::kMonth && buckets.size() > kMaxMonthBars) return MonthLineOf(buckets);
+  Chart& c = charts_[static_cast<size_t>(d)];
   auto* set = new QBarSet(QStringLiteral("卦例数"));
+  set->setSelectedColor(set->color().darker(160));
   // Horizontal bars run from the bottom up: the largest is put on top.
   const bool horizontal = IsHorizontal(d);
   std::vector<Bucket> ordered = buckets;
@@ -173,8 +346,16 @@ QWidget* PracticeStatisticsWindow::ChartOf(Dimension d) {
   series->setLabelsVisible(ordered.size() <= 40);
   series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
   const int n = static_cast<int>(ordered.size());
-  connect(set, &QBarSet::clicked, this, [this, d, horizontal, n](int index) {
-    ui::RunCommand(this, [&] { ShowBucket(d, horizontal ? n - 1 - index : index); });
+  auto bucket_of = [horizontal, n](int index) { return horizontal ? n - 1 - index : index; };
+  connect(set, &QBarSet::clicked, this, [this, d, bucket_of](int index) {
+    ui::RunCommand(this, [&] { ShowBucket(d, bucket_of(index)); });
+  });
+  connect(set, &QBarSet::hovered, this, [this, d, bucket_of](bool over, int index) {
+    if (over) {
+      ShowTipAt(d, bucket_of(index), QCursor::pos());
+    } else {
+      QToolTip::hideText();
+    }
   });
   auto* chart = new QChart;
   chart->addSeries(series);
@@ -189,7 +370,7 @@ QWidget* PracticeStatisticsWindow::ChartOf(Dimension d) {
   values->setLabelFormat(QStringLiteral("%d"));
   categories->setTruncateLabels(false);
   if (d == Dimension::kMonth) categories->setLabelsAngle(-90);
-  if (ordered.size() > 10) {
+  if (ordered.size() > 10 && !horizontal) {
     QFont small = categories->labelsFont();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     categories->setLabelsFont(small);
@@ -199,61 +380,90 @@ QWidget* PracticeStatisticsWindow::ChartOf(Dimension d) {
   chart->addAxis(values, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
   series->attachAxis(categories);
   series->attachAxis(values);
-  auto* view = new QChartView(chart);
-  view->setObjectName(QStringLiteral("Chart_") + QString::fromUtf8(cases::DimensionName(d).data()));
-  view->setRenderHint(QPainter::Antialiasing);
-  return view;
+  QChartView* view = NewView(d);
+  view->setChart(chart);
+  c.view = view;
+  c.bars = set;
+  c.horizontal = horizontal;
+  if (!horizontal) return view;
+  // Tall enough for every name; scrolled when the window is lower.
+  view->setMinimumHeight(kChartFrame + kBarPitch * n);
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("ChartScroll_") +
+                        QString::fromUtf8(cases::DimensionName(d).data()));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidget(view);
+  c.scroll = scroll;
+  return scroll;
 }
 
-// Many months: a line over a time axis, a point per month; a click picks the
-// month nearest to it.
+// Many months: a line over the months, a point per month, labelled on an even
+// calendar grid; a click picks the month nearest to it.
 QWidget* PracticeStatisticsWindow::MonthLineOf(const std::vector<Bucket>& buckets) {
+  Chart& c = charts_[static_cast<size_t>(Dimension::kMonth)];
+  const std::vector<cases::MonthTick> ticks = cases::MonthTicks(buckets, kMaxMonthLabels);
   auto* line = new QLineSeries;
   auto* points = new QScatterSeries;
   points->setMarkerSize(buckets.size() <= 240 ? 6 : 3);
-  std::vector<std::pair<qint64, int>> at;  // time of each point and its bucket
+  points->setSelectedColor(points->color().darker(160));
   size_t most = 0;
   for (size_t i = 0; i < buckets.size(); ++i) {
-    const QDateTime t = MonthMiddle(buckets[i].key);
-    if (!t.isValid()) continue;
-    line->append(static_cast<qreal>(t.toMSecsSinceEpoch()), static_cast<qreal>(buckets[i].count));
-    points->append(static_cast<qreal>(t.toMSecsSinceEpoch()), static_cast<qreal>(buckets[i].count));
-    at.emplace_back(t.toMSecsSinceEpoch(), static_cast<int>(i));
+    // The unknown time has no place on the axis.
+    if (buckets[i].key == "?") continue;
+    const QPointF p(static_cast<qreal>(i), static_cast<qreal>(buckets[i].count));
+    line->append(p);
+    points->append(p);
+    c.point_bucket.push_back(static_cast<int>(i));
     most = std::max(most, buckets[i].count);
   }
-  auto pick = [this, at](const QPointF& p) {
-    if (at.empty()) return;
-    const auto x = static_cast<qint64>(p.x());
-    auto it = std::min_element(at.begin(), at.end(), [x](const auto& a, const auto& b) {
-      return std::llabs(a.first - x) < std::llabs(b.first - x);
-    });
-    ShowBucket(Dimension::kMonth, it->second);
+  const std::vector<int> at = c.point_bucket;
+  auto nearest = [at](const QPointF& p) {
+    if (at.empty()) return -1;
+    const qreal x = p.x();
+    return *std::min_element(at.begin(), at.end(),
+                             [x](int a, int b) { return std::abs(a - x) < std::abs(b - x); });
   };
-  auto guarded_pick = [this, pick](const QPointF& p) { ui::RunCommand(this, [&] { pick(p); }); };
+  auto guarded_pick = [this, nearest](const QPointF& p) {
+    ui::RunCommand(this, [&] { ShowBucket(Dimension::kMonth, nearest(p)); });
+  };
   connect(line, &QLineSeries::clicked, this, guarded_pick);
   connect(points, &QScatterSeries::clicked, this, guarded_pick);
+  connect(points, &QScatterSeries::hovered, this, [this, nearest](const QPointF& p, bool over) {
+    if (over) {
+      ShowTipAt(Dimension::kMonth, nearest(p), QCursor::pos());
+    } else {
+      QToolTip::hideText();
+    }
+  });
   auto* chart = new QChart;
   chart->addSeries(line);
   chart->addSeries(points);
   chart->setTitle(QString::fromUtf8(kCaptions[static_cast<size_t>(Dimension::kMonth)].title));
   chart->legend()->hide();
-  auto* time = new QDateTimeAxis;
-  time->setFormat(QStringLiteral("yyyy-MM"));
-  time->setTickCount(std::min<int>(12, static_cast<int>(at.size())));
-  time->setLabelsAngle(-45);
+  auto* months = new QCategoryAxis;
+  months->setObjectName(QStringLiteral("MonthAxis"));
+  months->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  months->setRange(-0.5, std::max<qreal>(0.5, static_cast<qreal>(at.size()) - 0.5));
+  months->setStartValue(-0.5);
+  for (const cases::MonthTick& t : ticks) {
+    months->append(QString::fromStdString(t.label), static_cast<qreal>(t.bucket));
+  }
   auto* values = new QValueAxis;
   values->setRange(0, std::max<qreal>(1, static_cast<qreal>(most) * 1.1));
   values->applyNiceNumbers();
   values->setLabelFormat(QStringLiteral("%d"));
-  chart->addAxis(time, Qt::AlignBottom);
+  chart->addAxis(months, Qt::AlignBottom);
   chart->addAxis(values, Qt::AlignLeft);
   for (QXYSeries* s : {static_cast<QXYSeries*>(line), static_cast<QXYSeries*>(points)}) {
-    s->attachAxis(time);
+    s->attachAxis(months);
     s->attachAxis(values);
   }
-  auto* view = new QChartView(chart);
-  view->setObjectName(QStringLiteral("Chart_month"));
-  view->setRenderHint(QPainter::Antialiasing);
+  QChartView* view = NewView(Dimension::kMonth);
+  view->setChart(chart);
+  c.view = view;
+  c.points = points;
   return view;
 }
 
@@ -277,11 +487,15 @@ void PracticeStatisticsWindow::ShowBucket(Dimension d, int index) {
       if (rows.size() < static_cast<size_t>(CaseSearchPanel::kMaxListed))
         rows.push_back(ResultRowOf(i, r));
     });
+    // The content column shows what the case says, its text's first line.
+    for (CaseResultRow& row : rows)
+      row.line = ui::FromGbk(cases::CaseFirstLine(store.ReadText(row.record)));
   } catch (const std::exception& e) {
     QApplication::restoreOverrideCursor();
     ui::ShowErrorBox(this, e.what());
     return;
   }
+  charts_[static_cast<size_t>(d)].listed = index;
   results_->results()->Clear();
   const size_t listed = rows.size();
   results_->results()->Append(std::move(rows));
@@ -294,7 +508,8 @@ void PracticeStatisticsWindow::ShowBucket(Dimension d, int index) {
 }
 
 bool PracticeStatisticsWindow::ExportPng(const QString& file) {
-  QWidget* view = tabs_->currentWidget();
+  // The whole chart, also the part a scroll area hides.
+  QWidget* view = charts_[static_cast<size_t>(currentDimension())].view;
   if (view == nullptr) return false;
   // The writer, unlike QPixmap::save, says why a file could not be written.
   QImageWriter writer(file, "PNG");

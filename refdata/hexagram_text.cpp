@@ -1,7 +1,7 @@
 #include "refdata/hexagram_text.h"
 
 #include "base/gbk.h"
-#include "refdata/gbk_find.h"
+#include "base/gbk_find.h"
 #include "refdata/line_reader.h"
 
 namespace kelvari::refdata {
@@ -19,7 +19,7 @@ std::optional<std::vector<std::string>> FindHexagramText(const std::filesystem::
   for (;;) {
     auto line = reader->Next();
     if (!line) return std::nullopt;
-    if (ContainsOnBoundary(*line, header)) break;
+    if (gbk::ContainsOnBoundary(*line, header)) break;
   }
   auto line = reader->Next();
   if (!line) return std::nullopt;  // the header was the last line

@@ -2,8 +2,8 @@
 
 #include "base/file_lock.h"
 #include "base/file_util.h"
+#include "base/gbk_find.h"
 #include "base/lines.h"
-#include "refdata/gbk_find.h"
 #include "refdata/line_reader.h"
 
 namespace kelvari::refdata {
@@ -69,10 +69,10 @@ std::optional<std::vector<std::string>> FindPalaceTopic(const fs::path& program_
   const std::string palace_line = PalaceLine(palace);
   const std::string topic_line = TopicLine(topic);
   std::optional<std::string> line;
-  while ((line = reader->Next()) && !ContainsOnBoundary(*line, palace_line)) {
+  while ((line = reader->Next()) && !gbk::ContainsOnBoundary(*line, palace_line)) {
   }
   if (!line) return std::nullopt;
-  while ((line = reader->Next()) && !ContainsOnBoundary(*line, topic_line)) {
+  while ((line = reader->Next()) && !gbk::ContainsOnBoundary(*line, topic_line)) {
   }
   if (!line) return std::nullopt;
   line = reader->Next();
@@ -95,10 +95,10 @@ bool SavePalaceTopic(const fs::path& program_dir, std::string_view palace, std::
   const std::string palace_line = PalaceLine(palace);
   const std::string topic_line = TopicLine(topic);
   size_t i = 0;
-  while (i < lines.size() && !ContainsOnBoundary(lines[i], palace_line)) ++i;
+  while (i < lines.size() && !gbk::ContainsOnBoundary(lines[i], palace_line)) ++i;
   if (i == lines.size()) return false;
   ++i;
-  while (i < lines.size() && !ContainsOnBoundary(lines[i], topic_line)) ++i;
+  while (i < lines.size() && !gbk::ContainsOnBoundary(lines[i], topic_line)) ++i;
   if (i == lines.size()) return false;
 
   std::vector<std::string> out(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(i) + 1);

@@ -11,7 +11,7 @@ packages+=(dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.
 # The house-style check the test command runs first.
 packages+=(clang-format)
 if [ "${1:-}" = "--dev" ]; then
-  packages+=(xvfb xauth xdotool imagemagick afl++)
+  packages+=(xvfb xauth xdotool imagemagick openbox afl++)
   # bench/compare.sh: whole processes timed by hyperfine, against grep and
   # ripgrep; python3 reads hyperfine's results.
   packages+=(hyperfine ripgrep grep python3)

@@ -2,7 +2,8 @@
 // shows a six-line case (either style) or a Qi Men case until the panel has
 // been laid out and painted, over every hexagram of the table and a day of
 // Qi Men hours. Run by hand under QT_QPA_PLATFORM=offscreen:
-//   chart_display_measure [--grab DIR]
+//   chart_display_measure [--grab DIR] [--no-marks]
+// --no-marks measures the panel with the annotations switched off.
 // With --grab it also writes the panel and header bar, as shown, to
 // DIR/chart_traditional.png, chart_modern.png and chart_qimen.png.
 
@@ -85,6 +86,11 @@ int main(int argc, char** argv) {
     if (QString::fromLocal8Bit(argv[i]) == QStringLiteral("--grab"))
       grab_dir = QString::fromLocal8Bit(argv[i + 1]);
   }
+  kelvari::userdata::DisplaySettings options;
+  for (int i = 1; i < argc; ++i) {
+    if (QString::fromLocal8Bit(argv[i]) == QStringLiteral("--no-marks"))
+      options.annotations = false;
+  }
   QTemporaryDir program_dir;
   QWidget window;
   auto* layout = new QVBoxLayout(&window);
@@ -97,7 +103,7 @@ int main(int argc, char** argv) {
   layout->addWidget(bar);
   window.resize(900, 330);
   panel->SetKind(false);
-  panel->SetOptions({});
+  panel->SetOptions(options);
   window.show();
   app.processEvents();
 
@@ -139,7 +145,7 @@ int main(int argc, char** argv) {
     v.name = Gbk(QStringLiteral("乾为天"));
     v.moving = {false, false, true, false, false, true};
     panel->SetKind(false);
-    panel->SetOptions({});
+    panel->SetOptions(options);
     panel->ShowSixLineCase(v);
     Settle(&window).save(QDir(grab_dir).filePath(QStringLiteral("chart_traditional.png")));
     style->click();

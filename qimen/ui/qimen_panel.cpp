@@ -225,21 +225,23 @@ void PalaceBox::paintEvent(QPaintEvent* event) {
   p.setFont(f);
   const QFontMetrics fm(f);
   const int pad = 3;
+  // Both at the top right, the corner no cell uses: a ringed 马 in the
+  // corner, 日空 beside it.
+  const int d = fm.height() + 2;
+  int right = width() - pad - 1;
   if (horse_) {
-    // A ringed 马 in the top right corner.
-    const int d = fm.height() + 2;
-    const QRect ring(width() - d - pad - 1, pad, d, d);
+    const QRect ring(right - d, pad, d, d);
     p.setPen(QPen(QColor(0x1d, 0x74, 0x38), 1.5));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(ring);
     p.drawText(ring, Qt::AlignCenter, QStringLiteral("马"));
+    right -= d + 2;
   }
   if (day_void_) {
     const QString text = QStringLiteral("日空");
-    const QRect r(pad, height() - fm.height() - pad - 1, fm.horizontalAdvance(text) + 4,
-                  fm.height());
+    const int w = fm.horizontalAdvance(text) + 2;
     p.setPen(QColor(0x2a, 0x62, 0xa8));
-    p.drawText(r, Qt::AlignCenter, text);
+    p.drawText(QRect(right - w, pad, w, d), Qt::AlignCenter, text);
   }
 }
 

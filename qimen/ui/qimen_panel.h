@@ -96,8 +96,8 @@ class PalaceBox : public QFrame {
   void SetColours(const QColor& star, const QColor& door, const QColor& spirit, const QColor& qin);
   // Empties every cell's caption.
   void ClearCells();
-  // The annotations of the palace: the hour's 马星 ("马" at the top right)
-  // and a void branch of the day's decade ("日空" at the bottom left),
+  // The annotations of the palace: the hour's 马星 (a ringed "马" at the top
+  // right) and a void branch of the day's decade ("日空" beside it),
   // drawn over the box; each says what it is on hover.
   void SetMarks(bool horse, bool day_void);
   bool horseMarked() const { return horse_; }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "almanac/conventions.h"
 #include "cases_testutil.h"
 #include "store/case_store.h"
 
@@ -126,6 +129,82 @@ TEST(PracticeStatisticsCsvTest, LabelsThatLookLikeFormulasStayText) {
     EXPECT_EQ(BucketsCsv(Dimension::kAsker, {{"k", c.label, 2}}),
               "求占人,卦例数\r\n" + c.cell + ",2\r\n")
         << c.label;
+  }
+}
+
+TEST(CaseFirstLineTest, ShowsTheFirstLineThatSaysSomething) {
+  const std::string mark = almanac::ConventionsLineMark();
+  struct Row {
+    std::string text, line;
+  };
+  const Row rows[] = {
+      {"问今年买房。\r\n世爻持财。\r\n", "问今年买房。"},
+      {"\r\n  \r\n\t第二行\r\n", "第二行"},
+      // Full-width spaces at either end go; one inside stays.
+      {"　　问　婚期　\r\n", "问　婚期"},
+      // A line of full-width spaces only says nothing; the A1 trail byte of
+      // "啊" and the A1 lead byte of "、" are no full-width space.
+      {"　　\r\n啊、\r\n", "啊、"},
+      // How the chart was cast is no content.
+      {mark + "真太阳时\r\n卦象平和。\r\n", "卦象平和。"},
+      {"没有换行", "没有换行"},
+      {"", ""},
+      {"   \r\n\r\n", ""},
+  };
+  for (const Row& r : rows) EXPECT_EQ(CaseFirstLine(r.text), r.line) << r.text;
+}
+
+std::vector<Bucket> Months(int year, int month, int count, bool unknown = false) {
+  std::vector<Bucket> out;
+  for (int i = 0; i < count; ++i) {
+    const int m = year * 12 + month - 1 + i;
+    char key[8];
+    std::snprintf(key, sizeof key, "%04d-%02d", m / 12, m % 12 + 1);
+    out.push_back({key, key, 1});
+  }
+  if (unknown) out.push_back({"?", "时间不明", 1});
+  return out;
+}
+
+TEST(MonthTicksTest, TicksFallOnAnEvenCalendarGrid) {
+  using T = std::vector<MonthTick>;
+  struct Row {
+    std::vector<Bucket> months;
+    size_t max_labels;
+    T ticks;
+  };
+  const Row rows[] = {
+      // Few months: every one.
+      {Months(2020, 11, 3), 8, T{{0, "2020-11"}, {1, "2020-12"}, {2, "2021-01"}}},
+      // Every second month from January, not from the first case's month.
+      {Months(2020, 2, 12, true), 6,
+       T{{1, "2020-03"},
+         {3, "2020-05"},
+         {5, "2020-07"},
+         {7, "2020-09"},
+         {9, "2020-11"},
+         {11, "2021-01"}}},
+      // Quarters.
+      {Months(2020, 1, 24), 8,
+       T{{0, "2020-01"},
+         {3, "2020-04"},
+         {6, "2020-07"},
+         {9, "2020-10"},
+         {12, "2021-01"},
+         {15, "2021-04"},
+         {18, "2021-07"},
+         {21, "2021-10"}}},
+      // Years at January, labelled by the year; the unknown time is off the axis.
+      {Months(2019, 6, 60, true), 8,
+       T{{7, "2020"}, {19, "2021"}, {31, "2022"}, {43, "2023"}, {55, "2024"}}},
+      // Decades of cases: every fifth year.
+      {Months(2001, 1, 300), 6,
+       T{{48, "2005"}, {108, "2010"}, {168, "2015"}, {228, "2020"}, {288, "2025"}}},
+      {{}, 8, T{}},
+      {{{"?", "时间不明", 3}}, 8, T{}},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(MonthTicks(r.months, r.max_labels), r.ticks) << r.months.size();
   }
 }
 

@@ -2,16 +2,20 @@
 // tree, the header keeps the lunar text whole, a squeezed tree width is not
 // remembered, and the chart area's first look.
 #include <QApplication>
+#include <QDockWidget>
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTreeView>
 #include <QtTest>
 #include <cstdlib>
 #include <filesystem>
 
 #include "base/encoding.h"
 #include "base/file_util.h"
+#include "mainwin/case_results.h"
+#include "mainwin/case_search_panel.h"
 #include "mainwin/case_tree.h"
 #include "mainwin/chart_panel.h"
 #include "mainwin/header_bar.h"
@@ -223,6 +227,32 @@ class ScreenFitTest : public QObject {
   // A window too small for the tree squeezes it for the while, but the width
   // the user gave it comes back when there is room again and is what the
   // layout file keeps.
+  // With the full-text search open on an 800 x 600 screen the window still
+  // fits under a title bar, and the panel gets a share of the height with
+  // room for rows of results, not one.
+  void theFullTextSearchFitsASmallScreen() {
+    Open();
+    FitTo(800, 600);
+    window_->command(MainWindow::Command::kFullTextSearch)->trigger();
+    QApplication::processEvents();
+    const int free_height = 600 - 30;  // a title bar and a little more
+    QVERIFY2(window_->minimumSizeHint().height() <= free_height,
+             qPrintable(QStringLiteral("needs %1").arg(window_->minimumSizeHint().height())));
+    QVERIFY(window_->height() <= free_height);
+    auto* dock = window_->findChild<QDockWidget*>(QStringLiteral("SearchDock"));
+    QVERIFY(dock && dock->isVisible());
+    // A third of the shared height, or all the chart area can spare.
+    const int shared = dock->height() + window_->centralWidget()->height();
+    QVERIFY2(dock->height() >= shared / 3 - 2 ||
+                 window_->centralWidget()->height() <=
+                     window_->centralWidget()->minimumSizeHint().height() + 2,
+             qPrintable(QStringLiteral("%1 px for the panel").arg(dock->height())));
+    QTreeView* results = window_->searchPanel()->results();
+    QVERIFY2(
+        results->viewport()->height() >= 2 * results->fontMetrics().height(),
+        qPrintable(QStringLiteral("%1 px for the results").arg(results->viewport()->height())));
+  }
+
   void aSqueezedTreeWidthIsNotRemembered() {
     fs::create_directories(LayoutFile().parent_path());
     kelvari::ReplaceFileAtomically(LayoutFile(), "[TForm1]\r\nTv.Width=300\r\n");

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Prints the byte frequency ranks used by the word search (cases/byte_rank.cpp).
+"""Prints the byte frequency ranks used by the word search (base/byte_rank.cpp).
 
 How often each byte value stands in code page 936 Chinese text: the shipped
 reference texts (data/seed, read as characters: lead and trail bytes counted

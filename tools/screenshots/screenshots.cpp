@@ -209,6 +209,10 @@ int main(int argc, char** argv) {
   }
   if (auto* marks = w.findChild<QAction*>(QStringLiteral("ShowMarks"))) marks->trigger();
   grab("marks-off-1024x768-traditional.png");
+  // The first picture's size and case with the annotations off: what the
+  // window showed before them.
+  w.resize(1100, 760);
+  grab("marks-off-1100x760-traditional.png");
   if (auto* marks = w.findChild<QAction*>(QStringLiteral("ShowMarks"))) marks->trigger();
 
   // The editor over the same case, in both modes.

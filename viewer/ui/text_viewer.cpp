@@ -497,7 +497,7 @@ void TextViewer::SetMarkedWords(const std::vector<std::string>& words) {
 int TextViewer::FirstMarkedLine() const {
   if (marked_words_.empty()) return -1;
   for (int i = 0; i < Count(); ++i) {
-    if (!kelvari::cases::MatchSpans(store_.Line(i), marked_words_).empty()) return i;
+    if (!kelvari::gbk::MatchSpans(store_.Line(i), marked_words_).empty()) return i;
   }
   return -1;
 }
@@ -527,7 +527,7 @@ void TextViewer::PaintLine(QPainter& painter, int index, int y) {
   if (attributes.own_colours && fill_back_) {
     painter.fillRect(QRect(0, y, width, line_height_), Resolve(attributes.background));
   }
-  for (const auto& [begin, end] : kelvari::cases::MatchSpans(line, marked_words_)) {
+  for (const auto& [begin, end] : kelvari::gbk::MatchSpans(line, marked_words_)) {
     painter.fillRect(QRect(x0 + static_cast<int>(begin) * cw, y, static_cast<int>(end - begin) * cw,
                            line_height_),
                      FoundWordColour());

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cases/word_pattern.h"
+#include "base/gbk_find.h"
 #include "viewer/line_store.h"
 #include "viewer/scrolling.h"
 #include "viewer/selection.h"
@@ -212,7 +212,7 @@ class TextViewer : public QAbstractScrollArea {
   QFont paint_font_;             // font() spaced to whole cells (FontChanged)
   std::vector<float> advances_;  // per UTF-16 unit: advance in paint_font_, -1 not yet measured
 
-  std::vector<kelvari::cases::WordPattern> marked_words_;
+  std::vector<kelvari::gbk::WordPattern> marked_words_;
 
   std::optional<LoadedStretch> loaded_;
   bool rewrap_on_resize_ = false;

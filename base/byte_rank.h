@@ -1,5 +1,5 @@
-#ifndef KELVARI_CASES_BYTE_RANK_H_
-#define KELVARI_CASES_BYTE_RANK_H_
+#ifndef KELVARI_BASE_BYTE_RANK_H_
+#define KELVARI_BASE_BYTE_RANK_H_
 
 // How common each byte value is in code page 936 Chinese text, as a rank:
 // 255 for the most frequent byte, 0 for the rarest. A word is looked for by
@@ -7,10 +7,10 @@
 // lead and trail bytes of common characters, which stand everywhere.
 #include <cstdint>
 
-namespace kelvari::cases {
+namespace kelvari::gbk {
 
 uint8_t ByteRank(unsigned char byte);
 
-}  // namespace kelvari::cases
+}  // namespace kelvari::gbk
 
-#endif  // KELVARI_CASES_BYTE_RANK_H_
+#endif  // KELVARI_BASE_BYTE_RANK_H_

@@ -1,5 +1,5 @@
 // Matching by characters: boundaries of double-byte characters, ASCII case.
-#include "cases/word_pattern.h"
+#include "base/gbk_find.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace kelvari::cases {
+namespace kelvari::gbk {
 namespace {
 
 TEST(WordPatternTest, MatchesOnlyAtCharacterBoundaries) {
@@ -135,5 +135,16 @@ TEST(WordPatternTest, TheRareByteFilterFindsWhatTheRuleFinds) {
   }
 }
 
+// The reference files' section markers: found byte for byte, letters in
+// their case, and never inside a character.
+TEST(FindOnBoundaryTest, FindsMarkersOnlyWhereACharacterStarts) {
+  const std::string text = "\xB0\xA1\xB0\xA1[Ab]";  // two characters, then "[Ab]"
+  EXPECT_EQ(FindOnBoundary(text, "[Ab]"), 4u);
+  EXPECT_EQ(FindOnBoundary(text, "[ab]"), std::string::npos);
+  EXPECT_EQ(FindOnBoundary(text, "\xA1\xB0"), std::string::npos);  // trail + lead
+  EXPECT_EQ(FindOnBoundary(text, ""), 0u);
+  EXPECT_TRUE(ContainsOnBoundary(text, "\xB0\xA1["));
+}
+
 }  // namespace
-}  // namespace kelvari::cases
+}  // namespace kelvari::gbk

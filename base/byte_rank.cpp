@@ -1,6 +1,6 @@
-#include "cases/byte_rank.h"
+#include "base/byte_rank.h"
 
-namespace kelvari::cases {
+namespace kelvari::gbk {
 namespace {
 
 // Written by tools/byte_rank/gbk_byte_rank.py from the shipped reference
@@ -31,4 +31,4 @@ constexpr uint8_t kRank[256] = {
 
 uint8_t ByteRank(unsigned char byte) { return kRank[byte]; }
 
-}  // namespace kelvari::cases
+}  // namespace kelvari::gbk

@@ -1,5 +1,5 @@
-#ifndef KELVARI_CASES_WORD_PATTERN_H_
-#define KELVARI_CASES_WORD_PATTERN_H_
+#ifndef KELVARI_BASE_GBK_FIND_H_
+#define KELVARI_BASE_GBK_FIND_H_
 
 // Finding a word in code page 936 text by characters, not by bytes.
 //
@@ -30,7 +30,7 @@
 #include <utility>
 #include <vector>
 
-namespace kelvari::cases {
+namespace kelvari::gbk {
 
 class WordPattern {
  public:
@@ -88,6 +88,15 @@ std::vector<std::pair<size_t, size_t>> MatchSpans(std::string_view text,
 void MatchSpansInto(std::string_view text, const std::vector<WordPattern>& words,
                     std::vector<std::pair<size_t, size_t>>& spans);
 
-}  // namespace kelvari::cases
+// Offset of the first occurrence of `needle`, byte for byte (letters in
+// their case), that starts on a character boundary of `text`; npos if none.
+// An empty needle is found at 0. The reference files mark their sections so.
+size_t FindOnBoundary(std::string_view text, std::string_view needle);
 
-#endif  // KELVARI_CASES_WORD_PATTERN_H_
+inline bool ContainsOnBoundary(std::string_view text, std::string_view needle) {
+  return FindOnBoundary(text, needle) != std::string_view::npos;
+}
+
+}  // namespace kelvari::gbk
+
+#endif  // KELVARI_BASE_GBK_FIND_H_

@@ -1,4 +1,4 @@
-#include "cases/word_pattern.h"
+#include "base/gbk_find.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,10 +7,10 @@
 #include <immintrin.h>
 #endif
 
+#include "base/byte_rank.h"
 #include "base/gbk.h"
-#include "cases/byte_rank.h"
 
-namespace kelvari::cases {
+namespace kelvari::gbk {
 namespace {
 
 bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -209,4 +209,13 @@ void MatchSpansInto(std::string_view text, const std::vector<WordPattern>& words
   spans.resize(kept);
 }
 
-}  // namespace kelvari::cases
+size_t FindOnBoundary(std::string_view text, std::string_view needle) {
+  size_t i = 0;
+  while (i + needle.size() <= text.size()) {
+    if (text.compare(i, needle.size(), needle) == 0) return i;
+    i += (IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ? 2 : 1;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace kelvari::gbk
