@@ -31,10 +31,9 @@ void MainWindow::BackupStore() {
                                         std::filesystem::path(dir.toStdString()),
                                         std::time(nullptr));
   });
-  kelvari::ui::ShowInformation(
-      this, QStringLiteral("卦例库已备份到：\n%1\n（%2 个文件）")
-                .arg(QString::fromStdString(made.file.string()))
-                .arg(made.members));
+  kelvari::ui::ShowInformation(this, QStringLiteral("卦例库已备份到：\n%1\n（%2 个文件）")
+                                         .arg(QString::fromStdString(made.file.string()))
+                                         .arg(made.members));
 }
 
 void MainWindow::MergeStores() {
@@ -46,11 +45,13 @@ void MainWindow::MergeStores() {
     counted = kelvari::store::ui::RunStoreWork(
         this, [&] { return kelvari::cases::MergeStore(store_, other, true); });
   } catch (const kelvari::cases::MergeRefused& e) {
-    kelvari::ui::ShowInformation(this, QStringLiteral("无法合并：%1").arg(QString::fromStdString(e.what())));
+    kelvari::ui::ShowInformation(
+        this, QStringLiteral("无法合并：%1").arg(QString::fromStdString(e.what())));
     return;
   }
-  const QString counts = QStringLiteral("新加入 %1 个卦例，相同的 %2 个，两边都改过而两个版本都保留的 %3 个"
-                                        "（后加的一个在主题后注明“（另一版本）”）。")
+  const QString counts = QStringLiteral(
+                             "新加入 %1 个卦例，相同的 %2 个，两边都改过而两个版本都保留的 %3 个"
+                             "（后加的一个在主题后注明“（另一版本）”）。")
                              .arg(counted.added)
                              .arg(counted.same)
                              .arg(counted.both_kept);
