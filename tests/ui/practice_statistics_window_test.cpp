@@ -214,7 +214,10 @@ class PracticeStatisticsWindowTest : public QObject {
     PracticeStatisticsWindow* w = window_->statisticsWindow();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     w->setCurrentDimension(Dimension::kHexagram);
-    QCoreApplication::processEvents();
+    QVERIFY(w->frameGeometry().bottom() <= w->screen()->availableGeometry().bottom());
+    // Lower still, as at twice the scale: the names keep their room.
+    w->resize(w->width(), 420);
+    QTest::qWait(50);
     QChartView* view = w->chartView(Dimension::kHexagram);
     QVERIFY(view->isVisible());
     QVERIFY(view->window()->frameGeometry().height() <=
