@@ -177,12 +177,15 @@ void PracticeStatisticsWindow::showEvent(QShowEvent* event) {
     // stays in sight, so that a case chosen here is seen selected there.
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
     const QRect avail = screen->availableGeometry();
-    const int frame_w = frameGeometry().width() - width();
-    const int frame_h = frameGeometry().height() - height();
+    // Before the window manager has framed the window its frame is unknown:
+    // room for a title bar is kept, so that the window's own bar shows.
+    const bool framed = frameGeometry() != geometry();
+    const int frame_w = framed ? frameGeometry().width() - width() : 8;
+    const int title = framed ? geometry().top() - frameGeometry().top() : 32;
+    const int frame_h = framed ? frameGeometry().height() - height() : title + 4;
     const int w = std::min(900, std::max(avail.width() * 7 / 10, avail.width() - 300)) - frame_w;
     const int h = std::min(700, avail.height() - frame_h);
-    resize(w, h);
-    move(avail.right() + 1 - w - frame_w, avail.top());
+    setGeometry(avail.right() + 1 - w - frame_w / 2, avail.top() + title, w, h);
   }
   MoveInformationBoxAside();
 }
@@ -199,6 +202,12 @@ void PracticeStatisticsWindow::MoveInformationBoxAside() {
     theirs.moveTopRight(
         QPoint(mine.left() - 1, std::max(avail.top(), mine.bottom() - theirs.height())));
   } else {
+    // Narrowed to the room left of this window where that leaves it usable.
+    const int room = mine.left() - avail.left();
+    if (room >= 200) {
+      box->resize(box->width() - (theirs.width() - room), box->height());
+      theirs.setWidth(room);
+    }
     theirs.moveBottomLeft(avail.bottomLeft());
   }
   box->move(theirs.topLeft());
@@ -278,19 +287,26 @@ void PracticeStatisticsWindow::StepBar(Dimension d, int delta) {
   }
   at = at < 0 ? (delta > 0 ? 0 : n - 1) : std::clamp(at + delta, 0, n - 1);
   c.current = c.points ? c.point_bucket[static_cast<size_t>(at)] : at;
-  if (c.bars) {
-    c.bars->deselectAllBars();
-    c.bars->selectBar(c.horizontal ? n - 1 - at : at);
-  }
-  if (c.points) {
-    c.points->deselectAllPoints();
-    c.points->selectPoint(at);
-  }
+  MarkCurrentBar(d);
   if (c.scroll) {
     const QPoint local = c.view->mapFromGlobal(BarPlace(d, c.current));
     c.scroll->ensureVisible(local.x(), local.y(), 10, kBarPitch * 2);
   }
   ShowTipAt(d, c.current, BarPlace(d, c.current));
+}
+
+void PracticeStatisticsWindow::MarkCurrentBar(Dimension d) {
+  Chart& c = charts_[static_cast<size_t>(d)];
+  if (c.bars) {
+    c.bars->deselectAllBars();
+    c.bars->selectBar(c.horizontal ? c.bars->count() - 1 - c.current : c.current);
+  }
+  if (c.points) {
+    c.points->deselectAllPoints();
+    const auto it = std::find(c.point_bucket.begin(), c.point_bucket.end(), c.current);
+    if (it != c.point_bucket.end())
+      c.points->selectPoint(static_cast<int>(it - c.point_bucket.begin()));
+  }
 }
 
 void PracticeStatisticsWindow::ListCurrentBar(Dimension d) {
@@ -495,7 +511,13 @@ void PracticeStatisticsWindow::ShowBucket(Dimension d, int index) {
     ui::ShowErrorBox(this, e.what());
     return;
   }
-  charts_[static_cast<size_t>(d)].listed = index;
+  // A clicked bar is where the arrow keys go on from.
+  Chart& c = charts_[static_cast<size_t>(d)];
+  c.listed = index;
+  if (c.current != index) {
+    c.current = index;
+    MarkCurrentBar(d);
+  }
   results_->results()->Clear();
   const size_t listed = rows.size();
   results_->results()->Append(std::move(rows));

@@ -79,6 +79,8 @@ class PracticeStatisticsWindow : public QWidget {
   QChartView* NewView(cases::Dimension d);
   void StepBar(cases::Dimension d, int delta);
   void ListCurrentBar(cases::Dimension d);
+  // Shows the dimension's current bar (or point) in the selected colour.
+  void MarkCurrentBar(cases::Dimension d);
   void ShowTipAt(cases::Dimension d, int bucket, QPoint global);
   // The bucket's bar or point on the screen (global).
   QPoint BarPlace(cases::Dimension d, int bucket) const;

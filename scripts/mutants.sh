@@ -27,7 +27,8 @@ export LC_ALL=C
 
 # --- The catalogue: "=== id" opens an entry, "about:" and "file:" lines
 # describe it, and the lines after "--- find" and "--- replace" are the exact
-# text to look for (once in the file) and what takes its place.
+# text to look for (once in the file) and what takes its place, up to the
+# next entry. Lines before the first entry are comments.
 ids=() abouts=() files=() finds=() replaces=()
 parse_catalogue() {
   local line mode="" n=-1
@@ -55,6 +56,12 @@ parse_catalogue() {
       fi
     fi
   done <"$catalogue"
+  # The blank lines that part the entries belong to none of them.
+  local i
+  for i in "${!ids[@]}"; do
+    while [[ ${replaces[i]} == *$'\n' ]]; do replaces[i]="${replaces[i]%$'\n'}"; done
+    while [[ ${finds[i]} == *$'\n' ]]; do finds[i]="${finds[i]%$'\n'}"; done
+  done
 }
 parse_catalogue
 

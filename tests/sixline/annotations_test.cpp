@@ -509,5 +509,35 @@ TEST(AnnotationBlock, WritesTheChartAndEveryLine) {
   EXPECT_EQ(AnnotationBlock(chart, a, q)[5], "上爻 戌土 休 日生 静空 华盖");
 }
 
+// A moving line advances (化进) when it turns into the next branch of its own
+// phase, forward in the cycle (亥→子 寅→卯 巳→午 申→酉; the earth branches
+// 丑→辰→未→戌→丑), and retreats (化退) the other way; every line of every
+// hexagram moved alone puts each pair to the test.
+TEST(Annotate, AdvanceAndRetreatFollowThePhaseOrder) {
+  auto next_of_phase = [](int b) {
+    const bool earth = almanac::BranchPhaseOf(b) == almanac::Phase::kEarth;
+    return (b - 1 + (earth ? 3 : 1)) % 12 + 1;
+  };
+  int advances = 0, retreats = 0;
+  for (int row = 1; row <= kGuaCount; ++row) {
+    for (int k = 1; k <= 6; ++k) {
+      const GuaChart chart = ChartOf(GuaNameOf(row).c_str(), {k});
+      const ChartAnnotations all = Annotate(chart, DayOf("寅", "甲子"), AnnotationSettings{});
+      const LineAnnotation& a = all.line(k);
+      const int from = chart.line(k).branch;
+      const int to = chart.line(k).changed_branch;
+      const bool same_phase = almanac::BranchPhaseOf(from) == almanac::BranchPhaseOf(to);
+      const bool advance = same_phase && next_of_phase(from) == to;
+      const bool retreat = same_phase && next_of_phase(to) == from;
+      EXPECT_EQ((a.change & kChangeAdvance) != 0, advance) << GuaNameOf(row) << " line " << k;
+      EXPECT_EQ((a.change & kChangeRetreat) != 0, retreat) << GuaNameOf(row) << " line " << k;
+      advances += advance;
+      retreats += retreat;
+    }
+  }
+  EXPECT_GT(advances, 0);
+  EXPECT_GT(retreats, 0);
+}
+
 }  // namespace
 }  // namespace kelvari::sixline

@@ -267,6 +267,29 @@ TEST(DamagedJournalTest, RepairRestoresWhatItCanAndKeepsEveryByte) {
   }
 }
 
+// An edit that an earlier version (lock and journal in the program
+// directory) left unfinished is still undone after the store files have been
+// moved behind links, where today's journal lies beside the real files.
+TEST(DamagedJournalTest, AnEarlierJournalInTheProgramDirectoryIsUndoneBehindLinks) {
+  const fs::path elsewhere = "/media/shared/cases";
+  const Files before = FilesOf(SixCases());
+  for (const MemEnv& died : DiedAfterTouching(kEdits[0])) {
+    MemEnv env(died);
+    for (const char* name : {"Vantel.IDX", "Vantel.DAT"}) {
+      env.Put(elsewhere / name, *env.Contents(kDir / name));
+      env.Remove(kDir / name);
+      env.Link(kDir / name, elsewhere / name);
+    }
+    CaseStore store(kDir, env);
+    EXPECT_EQ(store.LoadAll().size(), 6u);
+    EXPECT_EQ(env.Contents(elsewhere / "Vantel.IDX"), before.idx);
+    EXPECT_EQ(env.Contents(elsewhere / "Vantel.DAT"), before.dat);
+    EXPECT_FALSE(env.Contents(kJournal));
+    EXPECT_NO_THROW(store.AppendCaseText(MakeRecord("later"), "later"));
+    EXPECT_FALSE(env.Contents(elsewhere / "Vantel.JNL"));
+  }
+}
+
 void Put64(std::string& s, size_t at, uint64_t v) {
   EncodeFixed32(s.data() + at, static_cast<uint32_t>(v));
   EncodeFixed32(s.data() + at + 4, static_cast<uint32_t>(v >> 32));

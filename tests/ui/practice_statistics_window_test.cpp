@@ -180,6 +180,11 @@ class PracticeStatisticsWindowTest : public QObject {
     QCOMPARE(w->listedBucket(Dimension::kCategory), 1);
     QTest::keyClick(view, Qt::Key_Up);
     QCOMPARE(w->currentBar(Dimension::kCategory), 0);
+    // A clicked bar is where the keys go on from.
+    emit BarsOf(w, Dimension::kCategory)->clicked(0);  // the lowest bar: 婚姻
+    QCOMPARE(w->currentBar(Dimension::kCategory), 1);
+    QTest::keyClick(view, Qt::Key_Up);
+    QCOMPARE(w->currentBar(Dimension::kCategory), 0);
     // A vertical chart: Right and Left.
     w->setCurrentDimension(Dimension::kYear);
     QChartView* years = w->chartView(Dimension::kYear);
@@ -209,7 +214,10 @@ class PracticeStatisticsWindowTest : public QObject {
     PracticeStatisticsWindow* w = window_->statisticsWindow();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     w->setCurrentDimension(Dimension::kHexagram);
-    QCoreApplication::processEvents();
+    QVERIFY(w->frameGeometry().bottom() <= w->screen()->availableGeometry().bottom());
+    // Lower still, as at twice the scale: the names keep their room.
+    w->resize(w->width(), 420);
+    QTest::qWait(50);
     QChartView* view = w->chartView(Dimension::kHexagram);
     QVERIFY(view->isVisible());
     QVERIFY(view->window()->frameGeometry().height() <=
