@@ -1,7 +1,12 @@
 #include "cases/editor_record.h"
 
+#include <unistd.h>
+
+#include <fstream>
+
 #include "almanac/conventions.h"
 #include "base/gbk.h"
+#include "base/io_error.h"
 #include "base/lines.h"
 
 namespace kelvari::cases {
@@ -117,6 +122,39 @@ SaveResult SaveCase(store::CaseStore& store, const EditorValues& values, std::st
     result.outcome = SaveOutcome::kGone;
     return result;
   }
+  result.stored = *replaced;
+  result.outcome = SaveOutcome::kReplaced;
+  return result;
+}
+
+SaveResult SaveCaseWithoutScratch(store::CaseStore& store, const EditorValues& values,
+                                  std::string_view text, const std::optional<EditedCase>& edited,
+                                  const std::filesystem::path& private_dir) {
+  const store::DAray record(AssembleRecord(values));
+  SaveResult result;
+  if (!edited) {
+    result.stored = store.AppendCaseText(record, text);
+    result.outcome = SaveOutcome::kAppended;
+    return result;
+  }
+  const std::filesystem::path file =
+      private_dir / ("case-text-" + std::to_string(::getpid()) + ".tmp");
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out) throw IoError("cannot write " + file.string());
+  }
+  std::optional<store::DAray> replaced;
+  try {
+    replaced = store.ReplaceCase(edited->record, record, file, edited->index);
+  } catch (...) {
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    throw;
+  }
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+  if (!replaced) return result;
   result.stored = *replaced;
   result.outcome = SaveOutcome::kReplaced;
   return result;

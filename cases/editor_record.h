@@ -118,6 +118,14 @@ struct SaveResult {
 // from the store passes.
 SaveResult SaveCase(store::CaseStore& store, const EditorValues& values, std::string_view text,
                     const std::optional<EditedCase>& edited);
+// The same without Temp.DAT, for a program of which several may save at once
+// (the command line): the scratch file is one per program directory, and
+// one program's text written there could be replaced by another's before
+// the store reads it. The text goes to the store from memory, or for an
+// edit from a file of this process's own in `private_dir`.
+SaveResult SaveCaseWithoutScratch(store::CaseStore& store, const EditorValues& values,
+                                  std::string_view text, const std::optional<EditedCase>& edited,
+                                  const std::filesystem::path& private_dir);
 
 }  // namespace kelvari::cases
 

@@ -6,6 +6,7 @@
 #include "almanac/calendar_clock.h"
 #include "almanac/calendar_range.h"
 #include "base/encoding.h"
+#include "base/program_dir.h"
 #include "cases/editor_record.h"
 #include "cases/scripted_case.h"
 #include "cli/case_options.h"
@@ -32,7 +33,7 @@ int RunAdd(const Args& args) {
                                                   userdata::AllCategories(ProgramDir()));
   if (made.refusal) throw UsageError(encoding::GbkToUtf8(*made.refusal) + "; nothing was written");
   store::CaseStore s(ProgramDir());
-  cases::SaveCase(s, made.values, made.text, std::nullopt);
+  cases::SaveCaseWithoutScratch(s, made.values, made.text, std::nullopt, PrivateTempDir());
   // Its position as the store gave it: a count taken now would also count
   // what other programs appended meanwhile.
   const size_t position = s.LastAppendedPosition().value_or(0) + 1;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/encoding.h"
+#include "base/program_dir.h"
 #include "cases/editor_record.h"
 #include "cases/scripted_case.h"
 #include "cli/case_options.h"
@@ -29,7 +30,8 @@ int RunEdit(const Args& args) {
       cases::MakeEditedCase(edited->record, s.ReadText(edited->record), choices,
                             terms ? &*terms : nullptr, userdata::AllCategories(ProgramDir()));
   if (made.refusal) throw UsageError(encoding::GbkToUtf8(*made.refusal) + "; nothing was written");
-  const cases::SaveResult saved = cases::SaveCase(s, made.values, made.text, edited);
+  const cases::SaveResult saved =
+      cases::SaveCaseWithoutScratch(s, made.values, made.text, edited, PrivateTempDir());
   if (saved.outcome == cases::SaveOutcome::kGone) {
     std::fprintf(stderr,
                  "kelvari-cli edit: case %s was changed or deleted by another program while it "

@@ -37,7 +37,7 @@ kelvari_layer(UI qimen/ui almanac qimen refdata base/ui widgets pictures almanac
 kelvari_layer(UI sixline/ui sixline base/ui pictures refdata/ui widgets print)
 kelvari_layer(UI editor base almanac store sixline qimen refdata userdata cases base/ui widgets pictures
               almanac/ui store/ui refdata/ui qimen/ui sixline/ui)
-kelvari_layer(UI mainwin base store sixline refdata userdata cases base/ui widgets pictures
+kelvari_layer(UI mainwin base store backup sixline refdata userdata cases base/ui widgets pictures
               almanac/ui store/ui viewer/ui refdata/ui userdata/ui qimen/ui sixline/ui print editor Qt6::Charts)
 kelvari_layer(UI app/ui base userdata app base/ui almanac/ui refdata/ui userdata/ui sixline/ui print mainwin
               Qt6::Network)

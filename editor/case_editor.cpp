@@ -167,8 +167,9 @@ CaseEditor::CaseEditor(Context context, bool qimen, QWidget* parent)
   HexagramTextWindow::CloseOpen();
   InformationBox::CloseShared();
 
-  RefreshFromTimeWindow();
+  // In Qi Men mode the plate of that moment is charted at once.
   if (qimen) SetQimenMode(true);
+  RefreshFromTimeWindow();
   text_edit_->document()->setModified(false);
   opened_ = Snapshot();
   resize(771, 529);
@@ -603,11 +604,13 @@ void CaseEditor::ShowTimeWindowMoment(const TimeWindow& date) {
   state_.SetDayStem(date.momentInfo().day_pillar);
   ShowConventions(date);
   ShowGua();
-  if (qimen_) {
-    const std::string entry = cases::JuEntryOfPrefix(date.juText());
-    ju_box_->setCurrentIndex(entry.empty() ? -1 : ju_box_->findText(FromGbk(entry)));
-    ChartQimen(entry);
-  }
+  if (qimen_) ChartTimeWindowJu(date);
+}
+
+void CaseEditor::ChartTimeWindowJu(const TimeWindow& date) {
+  const std::string entry = cases::JuEntryOfPrefix(date.juText());
+  ju_box_->setCurrentIndex(entry.empty() ? -1 : ju_box_->findText(FromGbk(entry)));
+  ChartQimen(entry);
 }
 
 void CaseEditor::ShowConventions(const TimeWindow& date) {
@@ -618,11 +621,18 @@ void CaseEditor::ShowConventions(const TimeWindow& date) {
   const std::string line = kelvari::almanac::ConventionsLine(date.conventions());
   QString shown = FromGbk(line);
   if (!info.solar_time_text.empty()) {
+    // The solar time stands for the longitude; every other rule the chart
+    // is cast by is still named after it.
+    kelvari::almanac::ChartingConventions others = date.conventions();
+    others.longitude.reset();
+    others.place_name.clear();
+    const std::string rest = kelvari::almanac::ConventionsLine(others);
     shown = QStringLiteral("真太阳时: %1月%2日 %3时%4分")
                 .arg(info.pillar_time_date.month)
                 .arg(info.pillar_time_date.day)
                 .arg(info.pillar_hour)
                 .arg(info.pillar_minute, 2, 10, QLatin1Char('0'));
+    if (!rest.empty()) shown += QStringLiteral("  ") + FromGbk(rest);
   }
   QString tip = FromGbk(info.solar_time_text);
   if (!line.empty()) tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + FromGbk(line);
@@ -774,6 +784,14 @@ void CaseEditor::SearchPatterns() {
 void CaseEditor::SwitchMode() {
   if (mode_locked_) return;
   SetQimenMode(!qimen_);
+  // The first switch to Qi Men charts the editor's moment; a ju already
+  // charted (or chosen in the ju box) stays.
+  // The time texts stay as they are (an edited case keeps its own); only the
+  // ju is looked up at the editor's moment.
+  if (qimen_ && ju_box_->currentIndex() < 0 && date_ != nullptr && !editMode()) {
+    date_->StandAt(moment_);
+    ChartTimeWindowJu(*date_);
+  }
 }
 
 void CaseEditor::SetQimenMode(bool on) {

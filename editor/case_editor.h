@@ -145,6 +145,9 @@ class CaseEditor : public QDialog {
   void BuildNoteMenu();
   void LoadCategories();
   void SetQimenMode(bool on);
+  // The ju box and the plate at the time window's ju, charting the lunar
+  // time field.
+  void ChartTimeWindowJu(const TimeWindow& date);
   // The traditional panel when `traditional`, else the modern one; the style
   // button then names the other style.
   void ShowStyle(bool traditional);

@@ -70,7 +70,7 @@ CaseSearchPanel::CaseSearchPanel(std::filesystem::path program_dir, QWidget* par
   to_ = new QLineEdit(this);
   to_->setObjectName(QStringLiteral("SearchTo"));
   for (QLineEdit* e : {from_, to_}) {
-    e->setPlaceholderText(QStringLiteral("2019-05"));
+    e->setPlaceholderText(QStringLiteral("年-月"));
     e->setMaximumWidth(90);
     e->setToolTip(QStringLiteral("公历日期：年、年-月 或 年-月-日"));
   }
@@ -155,9 +155,9 @@ std::optional<cases::SearchQuery> CaseSearchPanel::QueryOfControls() {
   const std::string typed = query_->text().toStdString();
   const cases::ConvertedText converted = cases::ConvertTypedText(typed);
   if (!converted.ok()) {
-    status_->setText(
-        QStringLiteral("“%1”不在卦例所用的字符集（GBK）中，没有卦例能含有它，请换一种写法。")
-            .arg(QString::fromStdString(converted.unencodable)));
+    status_->setText(QStringLiteral("%1，没有卦例能含有它，请换一种写法。")
+                         .arg(kelvari::ui::UnstorableCharacterText(
+                             QString::fromStdString(converted.unencodable))));
     return std::nullopt;
   }
   q.words = cases::SplitQueryWords(converted.gbk);

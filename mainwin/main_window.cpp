@@ -86,6 +86,8 @@ void MainWindow::CreateCommands() {
       {C::kSaveAs, "另存为...", Qt::CTRL | Qt::Key_S, &MainWindow::SaveAs},
       {C::kImport, "导入", none, &MainWindow::ImportCase},
       {C::kExport, "导出", none, &MainWindow::ExportCase},
+      {C::kBackup, "备份卦例库", none, &MainWindow::BackupStore},
+      {C::kMerge, "合并卦例库", none, &MainWindow::MergeStores},
       {C::kPrinterSetup, "打印设置", none, &MainWindow::PrinterSetup},
       {C::kPreviewAndPrint, "预览和打印", Qt::CTRL | Qt::Key_P, &MainWindow::PreviewAndPrint},
       {C::kQuit, "退出系统", Qt::CTRL | Qt::Key_X, &MainWindow::Quit},
@@ -128,7 +130,7 @@ void MainWindow::CreateMenus() {
   add(file,
       {C::kAddCase, C::kDeleteCase, C::kEditCase, C::kCopyCase, C::kFindCase, C::kCountCases});
   file->addSeparator();
-  add(file, {C::kSaveAs, C::kImport, C::kExport});
+  add(file, {C::kSaveAs, C::kImport, C::kExport, C::kBackup, C::kMerge});
   file->addSeparator();
   add(file, {C::kPrinterSetup, C::kPreviewAndPrint});
   file->addSeparator();

@@ -90,6 +90,8 @@ class MainWindow : public QMainWindow {
     kSaveAs,           // "另存为..."
     kImport,           // "导入"
     kExport,           // "导出"
+    kBackup,           // "备份卦例库"
+    kMerge,            // "合并卦例库"
     kPrinterSetup,     // "打印设置"
     kPreviewAndPrint,  // "预览和打印"
     kQuit,             // "退出系统"
@@ -181,6 +183,8 @@ class MainWindow : public QMainWindow {
   void SaveAs();
   void ImportCase();
   void ExportCase();
+  void BackupStore();  // main_window_backup.cpp
+  void MergeStores();
   void PrinterSetup();
   void PreviewAndPrint();
   void ShowCalendar();

@@ -373,11 +373,15 @@ void MainWindow::ImportPendingPath() {
 void MainWindow::ImportCase() {
   QFileDialog dialog(this);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
+  // Several case files may be chosen at once; each is imported in turn, in
+  // the order shown, and a file refused says so and leaves the others.
+  dialog.setFileMode(QFileDialog::ExistingFiles);
   dialog.setDefaultSuffix(QStringLiteral("TSD"));
   dialog.setNameFilter(QStringLiteral("卦例数据文件 (*.TSD *.tsd)"));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  ImportFile(std::filesystem::path(dialog.selectedFiles().first().toStdString()));
+  if (dialog.exec() != QDialog::Accepted) return;
+  for (const QString& file : dialog.selectedFiles()) {
+    ImportFile(std::filesystem::path(file.toStdString()));
+  }
 }
 
 void MainWindow::ExportCase() {

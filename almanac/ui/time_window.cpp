@@ -339,6 +339,9 @@ void TimeWindow::SetToNow() {
 }
 
 int TimeWindow::ShowPerpetualCalendar() {
+  // The window lives for the whole run; a calendar opened to look things up
+  // starts at this moment, not at whatever moment it last stood.
+  SetToNow();
   setWindowTitle(QStringLiteral("万年历"));
   const int result = exec();
   setWindowTitle(QStringLiteral("时间设置"));

@@ -128,9 +128,9 @@ class TimeWindow : public QDialog {
   // Whether JieQi2.DAT existed when the window was created.
   bool hasTermTable() const { return term_flag_; }
 
-  // The main window's perpetual-calendar command: the window is shown
-  // modally under the caption "万年历", which goes back to "时间设置" when it
-  // closes (every other user opens it to set a time).
+  // The main window's perpetual-calendar command: the window stands at the
+  // clock's present moment and is shown modally under the caption "万年历", which goes back to
+  // "时间设置" when it closes (every other user opens it to set a time).
   int ShowPerpetualCalendar();
 
   // The message shown where the tables end.

@@ -36,6 +36,10 @@ std::optional<QString> UnstorableCharacter(const QString& text) {
   return std::nullopt;
 }
 
+QString UnstorableCharacterText(const QString& character) {
+  return QStringLiteral("“%1”这个字无法保存").arg(character);
+}
+
 std::optional<std::string> ToGbkForField(const QString& text, const QString& field_caption,
                                          QWidget* parent) {
   auto bytes = ToGbk(text);
@@ -48,8 +52,8 @@ std::optional<std::string> ToGbkForField(const QString& text, const QString& fie
             ? QString()
             : QStringLiteral("U+%1").arg(bad.toUcs4().value(0), 4, 16, QLatin1Char('0')).toUpper();
     QMessageBox::warning(parent, kelvari::ui::MessageCaption(),
-                         QStringLiteral("“%1”中有无法保存的字符“%2”（%3），请修改后再试。")
-                             .arg(field_caption, bad, code));
+                         QStringLiteral("“%1”中的%2（%3），请修改后再试。")
+                             .arg(field_caption, UnstorableCharacterText(bad), code));
   }
   return bytes;
 }

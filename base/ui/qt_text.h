@@ -21,6 +21,10 @@ std::optional<std::string> ToGbk(const QString& text);
 // character); nothing when every one is stored.
 std::optional<QString> UnstorableCharacter(const QString& text);
 
+// "“字”这个字无法保存": how every window names a character that cannot be
+// stored, in the user's words (the code page goes unnamed).
+QString UnstorableCharacterText(const QString& character);
+
 // ToGbk for a text the user typed into the named field: when the code page
 // cannot hold it, tells the user which field holds which character that
 // cannot be stored, and returns nothing (the caller then stops; nothing is

@@ -389,13 +389,22 @@ class CalendarWindowTest : public QObject {
     QCOMPARE(w.exec(), int(QDialog::Rejected));
     // The perpetual calendar is captioned so while it is open, and the next
     // user (the editor's time setting) finds "时间设置" again.
+    // It opens at the clock's present moment, not at the moment the window
+    // was created or last stood at.
+    QVERIFY(w.ca()->setCalendarDate(QDate(1999, 3, 3)));
+    now_ = LocalTime{{2000, 2, 11}, 22, 47};
     QString shown_title;
-    WhenModal([&shown_title](QWidget* m) {
+    QString shown_date;
+    WhenModal([&shown_title, &shown_date, &w](QWidget* m) {
       shown_title = m->windowTitle();
+      shown_date = w.statusText(0);
       static_cast<QDialog*>(m)->reject();
     });
     w.ShowPerpetualCalendar();
     QCOMPARE(shown_title, QStringLiteral("万年历"));
+    QCOMPARE(shown_date, QStringLiteral("公历: 2000年, 2月, 11日, 22时"));
+    QCOMPARE(w.minute(), 47);
+    QCOMPARE(w.ca()->min(), 47);
     QCOMPARE(w.windowTitle(), QStringLiteral("时间设置"));
   }
 

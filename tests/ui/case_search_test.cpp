@@ -11,6 +11,7 @@
 
 #include "base/encoding.h"
 #include "case_tree_testutil.h"
+#include "cases/search_query.h"
 #include "mainwin/case_results.h"
 #include "mainwin/case_search_panel.h"
 #include "mainwin/case_tree.h"
@@ -215,8 +216,9 @@ class CaseSearchTest : public QObject {
     panel_->SearchNow();
     QVERIFY(!panel_->IsSearching());
     QCOMPARE(Rows(), 0);
-    QVERIFY2(panel_->statusText().contains(QString::fromUcs4(U"\U0001F600")) &&
-                 panel_->statusText().contains(QStringLiteral("GBK")),
+    QVERIFY2(panel_->statusText().contains(QStringLiteral("“") + QString::fromUcs4(U"\U0001F600") +
+                                           QStringLiteral("”这个字无法保存")) &&
+                 !panel_->statusText().contains(QStringLiteral("GBK")),
              qPrintable(panel_->statusText()));
   }
 
@@ -239,6 +241,15 @@ class CaseSearchTest : public QObject {
     panel_->findChild<QLineEdit*>(QStringLiteral("SearchFrom"))->setText(QStringLiteral("May"));
     panel_->SearchNow();
     QVERIFY(panel_->statusText().contains(QStringLiteral("2019-05")));
+    // An empty date field's hint tells what to type; it must not look like a
+    // date already filled in (a grey value would be taken for a bound).
+    for (const char* name : {"SearchFrom", "SearchTo"}) {
+      const QString hint =
+          panel_->findChild<QLineEdit*>(QString::fromLatin1(name))->placeholderText();
+      QVERIFY2(!hint.isEmpty() && !kelvari::cases::ParseDayBound(hint.toStdString(),
+                                                                 kelvari::cases::DayBound::kFirst),
+               qPrintable(hint));
+    }
   }
 
   // 100k cases: the search runs beside the event loop, which stays free.

@@ -52,6 +52,42 @@ class EditorConventionsTest : public QObject {
     QCOMPARE(Qs(r.gregorian_time), QStringLiteral(" 2024年, 3月, 15日, 23时"));
     QCOMPARE(qimen::ChartFromMoment(r.ju_prefix, r.lunar_time), qimen::ChartFromMoment(ju, lunar));
   }
+
+  // With true solar time the line gives the pillars' time and still names
+  // every other rule the chart is cast by.
+  void theSolarTimeLineNamesTheOtherRules_data() {
+    QTest::addColumn<bool>("intercalation");
+    QTest::addColumn<bool>("at23");
+    QTest::addColumn<QString>("rest");
+    QTest::newRow("solar time alone") << false << false << QString();
+    QTest::newRow("with intercalation") << true << false << QStringLiteral("排盘规则: 置闰法");
+    QTest::newRow("with 23 o'clock") << false << true << QStringLiteral("排盘规则: 23点换日");
+    QTest::newRow("with both") << true << true << QStringLiteral("排盘规则: 置闰法, 23点换日");
+  }
+  void theSolarTimeLineNamesTheOtherRules() {
+    QFETCH(bool, intercalation);
+    QFETCH(bool, at23);
+    QFETCH(QString, rest);
+    Setup setup;
+    kelvari::almanac::ChartingConventions c;
+    if (intercalation) c.ju_method = kelvari::almanac::JuMethod::kIntercalation;
+    c.day_changes_at_23 = at23;
+    c.longitude = 87.6;
+    setup.date()->setConventions(c);
+    CaseEditor editor(setup.Context(), false);
+    editor.show();
+    auto* note = Child<QLabel>(&editor, "ConventionsLbl");
+    QVERIFY(!note->isHidden());
+    QVERIFY2(note->text().startsWith(QStringLiteral("真太阳时: 3月15日 8时")),
+             qPrintable(note->text()));
+    if (rest.isEmpty()) {
+      QVERIFY2(!note->text().contains(QStringLiteral("排盘规则")), qPrintable(note->text()));
+    } else {
+      QVERIFY2(note->text().endsWith(QStringLiteral("  ") + rest), qPrintable(note->text()));
+    }
+    // The tooltip holds the whole line, the place and longitude with it.
+    QVERIFY2(note->toolTip().contains(QStringLiteral("东经87.6度")), qPrintable(note->toolTip()));
+  }
 };
 
 QTEST_MAIN(EditorConventionsTest)

@@ -98,20 +98,20 @@ class EditorQimenTest : public QObject {
     QCOMPARE(ju->count(), 18);
     QCOMPARE(ju->itemText(0), QStringLiteral("阳一局"));
     QCOMPARE(ju->itemText(17), QStringLiteral("阴九局"));
-    QCOMPARE(ju->currentIndex(), -1);
-    QVERIFY(!editor.qimenPanel()->Charted());
-
-    // Without a charted ju nothing can be saved.
-    FillIn(&editor, QStringLiteral("问出行"), QStringLiteral("奇门内容"));
+    // The plate of the clock's moment (10:30, 巳时) shows at once.
+    const std::string opening_ju = setup.date()->ca()->model().JuShu();
+    QVERIFY(!opening_ju.empty());
+    QCOMPARE(ju->currentText(), Qs(opening_ju) + QStringLiteral("局"));
+    QVERIFY(editor.qimenPanel()->Charted());
     {
-      MessageBoxes boxes;
-      Click(&editor, "SaveBtn");
-      QTRY_COMPARE(boxes.boxes().size(), 1);
-      QCOMPARE(boxes.boxes()[0].text, QStringLiteral("请在时间设置里选择您要的奇门局数!"));
-      QCOMPARE(boxes.boxes()[0].title, QStringLiteral("信息框"));
-      QVERIFY(editor.isVisible());
-      QVERIFY(!std::filesystem::exists(setup.dir() / "Vantel.IDX"));
+      const std::string opening_lunar = Gbk(Child<QLineEdit>(&editor, "EditTime2")->text());
+      QVERIFY(Qs(opening_lunar).contains(QStringLiteral("巳时")));
+      auto opening_chart = qimen::ChartFromMoment(opening_ju, opening_lunar);
+      QVERIFY(opening_chart);
+      QCOMPARE(ShownCells(&editor), ChartCells(*opening_chart));
     }
+
+    FillIn(&editor, QStringLiteral("问出行"), QStringLiteral("奇门内容"));
 
     // The time window's moment, with its ju, charts the plate.
     int opened_at_hour = -1;
@@ -215,9 +215,11 @@ class EditorQimenTest : public QObject {
     QCOMPARE(target->itemText(2), QStringLiteral("三宫"));
     QCOMPARE(hour->count(), 12);
     QCOMPARE(hour->itemText(11), QStringLiteral("亥"));
+    // The plate of the clock's moment is charted at once, the choosers with it.
+    QCOMPARE(target->currentIndex(), editor.qimenPanel()->chart()->inputs.target_palace - 1);
     for (QComboBox* cb : {decade, target, hour}) {
-      QCOMPARE(cb->currentIndex(), -1);
-      QVERIFY(!cb->isEnabled());
+      QVERIFY(cb->currentIndex() >= 0);
+      QVERIFY(cb->isEnabled());
       QVERIFY(cb->isVisibleTo(&editor));
     }
     ConfirmTimeWindow([](TimeWindow* date) {

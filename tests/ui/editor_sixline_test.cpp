@@ -12,6 +12,7 @@
 #include "editor_testutil.h"
 #include "mainwin/case_tree.h"
 #include "mainwin/main_window.h"
+#include "qimen/ui/qimen_panel.h"
 #include "refdata/hints.h"
 #include "refdata/ui/hexagram_text_window.h"
 #include "refdata/ui/palace_notes_window.h"
@@ -381,6 +382,10 @@ class EditorSixLineTest : public QObject {
     editor.SwitchStyle();  // modern before the switch
     Click(&editor, "SpeedButton2");
     QVERIFY(editor.qimenMode());
+    // The plate of the editor's moment shows at once, before any time setting.
+    QVERIFY(editor.qimenPanel()->Charted());
+    QCOMPARE(Child<QComboBox>(&editor, "CB")->currentText(),
+             Qs(setup.date()->juText()) + QStringLiteral("局"));
     for (const char* b :
          {"CustomizeBtn", "ArrangeBtn", "ArrangeBtn2", "RanBtn", "XingBtn", "BianBtn", "CoinBtn"}) {
       QVERIFY2(!Child<QToolButton>(&editor, b)->isEnabled(), b);

@@ -28,6 +28,7 @@
 #include <fstream>
 #include <thread>
 
+#include "backup/backup.h"
 #include "base/encoding.h"
 #include "base/file_util.h"
 #include "case_tree_testutil.h"
@@ -163,8 +164,8 @@ class MainWindowTest : public QObject {
         {"File1",
          "文件",
          {"增加卦例 Ctrl+N", "删除卦例 Ctrl+D", "编辑卦例 Ctrl+E", "拷贝卦例", "查找卦例 Ctrl+F",
-          "统计卦例 Ctrl+T", "-", "另存为... Ctrl+S", "导入", "导出", "-", "打印设置",
-          "预览和打印 Ctrl+P", "-", "退出系统 Ctrl+X"}},
+          "统计卦例 Ctrl+T", "-", "另存为... Ctrl+S", "导入", "导出", "备份卦例库", "合并卦例库",
+          "-", "打印设置", "预览和打印 Ctrl+P", "-", "退出系统 Ctrl+X"}},
         {"Tools1",
          "工具",
          {"万年历", "卦象表", "通讯录", "全文查找 Ctrl+Shift+F", "-", "显示标注", "选项"}},
@@ -490,6 +491,87 @@ class MainWindowTest : public QObject {
     QCOMPARE(other.viewer()->Count(), 1);
     kelvari::store::CaseStore store(fresh);
     ASSERT_EQ_RECORDS(store, *window_->currentCase());
+  }
+
+  void theImportDialogTakesSeveralFiles() {
+    CaseTree* tree = window_->tree();
+    const fs::path first = dir_ / "first.TSD";
+    const fs::path second = dir_ / "second.TSD";
+    tree->setCurrentIndex(Node(tree, {1, 0, 0}));  // the Qi Men case
+    AcceptNextFileDialog(first);
+    window_->command(MainWindow::Command::kExport)->trigger();
+    tree->setCurrentIndex(Node(tree, {0, 0, 0}));
+    AcceptNextFileDialog(second);
+    window_->command(MainWindow::Command::kExport)->trigger();
+    const fs::path fresh = dir_ / "fresh-several";
+    fs::create_directories(fresh);
+    MainWindow other(fresh);
+    other.show();
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+          d->setDirectory(QString::fromStdString(dir_.string()));
+          d->selectFile(QStringLiteral("\"first.TSD\" \"second.TSD\""));
+          QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+        }
+      }
+    });
+    other.command(MainWindow::Command::kImport)->trigger();
+    kelvari::store::CaseStore store(fresh);
+    QCOMPARE(store.Count(), size_t(2));
+    // In the order chosen: the Qi Men case, then the six-line one.
+    QCOMPARE(store.ReadRecord(0)->Decode().subject, Gbk("奇门婚"));
+    QCOMPARE(store.ReadRecord(1)->kind(), kelvari::store::kKindSixLine);
+  }
+
+  void backupAndMergeFromTheFileMenu() {
+    // Every message box is answered with OK while the commands run.
+    QTimer answer;
+    answer.setInterval(10);
+    connect(&answer, &QTimer::timeout, [] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+          box->button(QMessageBox::Ok)->click();
+        }
+      }
+    });
+    answer.start();
+    auto choose_dir = [](const fs::path& dir) {
+      QTimer::singleShot(0, [dir] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+          if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+            d->setDirectory(QString::fromStdString(dir.string()));
+            QMetaObject::invokeMethod(d, "accept", Qt::QueuedConnection);
+          }
+        }
+      });
+    };
+    // 合并卦例库: the laptop holds one case this store holds and one of its own.
+    const fs::path laptop = dir_ / "laptop";
+    fs::create_directories(laptop);
+    {
+      kelvari::store::CaseStore s(laptop);
+      s.AppendCaseText(Record("婚姻", "问婚一", 0), Gbk("第一个卦例的断语\r\n"));
+      s.AppendCaseText(Record("出行", "问出行", 0), Gbk("笔记本上的\r\n"));
+    }
+    choose_dir(laptop);
+    window_->command(MainWindow::Command::kMerge)->trigger();
+    kelvari::store::CaseStore store(dir_);
+    QCOMPARE(store.Count(), size_t(5));
+    // (Its time and asker are those of a case here: it is kept as another version.)
+    QVERIFY(store.ReadRecord(4)->Decode().subject.starts_with(Gbk("问出行")));
+    QCOMPARE(window_->tree()->cases()->records().size(), size_t(5));
+    QCOMPARE(kelvari::store::CaseStore(laptop).Count(), size_t(2));
+
+    // 备份卦例库: one whole archive in the chosen directory.
+    const fs::path backups = dir_ / "backups";
+    fs::create_directories(backups);
+    choose_dir(backups);
+    window_->command(MainWindow::Command::kBackup)->trigger();
+    std::vector<fs::path> made;
+    for (const auto& e : fs::directory_iterator(backups)) made.push_back(e.path());
+    QCOMPARE(made.size(), size_t(1));
+    QVERIFY(kelvari::backup::CheckBackup(made[0]).ok());
   }
 
   void saveAsOntoAnExistingFileAsksFirst() {

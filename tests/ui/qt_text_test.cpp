@@ -74,8 +74,10 @@ class QtTextTest : public QObject {
       }
     });
     QVERIFY(!kelvari::ui::ToGbkForField(typed, QStringLiteral("主题"), nullptr));
-    QVERIFY2(shown.contains(QStringLiteral("“主题”")) && shown.contains(QChar(0xE000)) &&
-                 shown.contains(QStringLiteral("U+E000")),
+    QVERIFY2(shown.contains(QStringLiteral("“主题”")) &&
+                 shown.contains(QStringLiteral("“") + QChar(0xE000) +
+                                QStringLiteral("”这个字无法保存")) &&
+                 shown.contains(QStringLiteral("U+E000")) && !shown.contains(QStringLiteral("GBK")),
              qPrintable(shown));
   }
   void safeLinks_data() {
