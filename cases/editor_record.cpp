@@ -1,9 +1,5 @@
 #include "cases/editor_record.h"
 
-#include <unistd.h>
-
-#include <fstream>
-
 #include "almanac/conventions.h"
 #include "base/gbk.h"
 #include "base/io_error.h"
@@ -99,13 +95,13 @@ std::optional<EditedCase> FindCaseToEdit(store::CaseStore& store, const store::D
   return c;
 }
 
-SaveResult SaveCase(store::CaseStore& store, const EditorValues& values, std::string_view text,
-                    const std::optional<EditedCase>& edited) {
+namespace {
+
+// Stores the case from the text in hand, never from a file another program
+// may write over meanwhile.
+SaveResult StoreCase(store::CaseStore& store, const EditorValues& values, std::string_view text,
+                     const std::optional<EditedCase>& edited) {
   const store::DAray record(AssembleRecord(values));
-  // Temp.DAT keeps the text saved last, as it always has; but what is stored
-  // is the text in hand, not the file, which another program saving at the
-  // same moment may have written over in between.
-  store.WriteScratch(text);
   SaveResult result;
   if (!edited) {
     result.stored = store.AppendCaseText(record, text);
@@ -127,37 +123,20 @@ SaveResult SaveCase(store::CaseStore& store, const EditorValues& values, std::st
   return result;
 }
 
+}  // namespace
+
+SaveResult SaveCase(store::CaseStore& store, const EditorValues& values, std::string_view text,
+                    const std::optional<EditedCase>& edited) {
+  // Temp.DAT keeps the text saved last, as it always has; what is stored is
+  // the text in hand, since another program saving at the same moment may
+  // write over the file in between.
+  store.WriteScratch(text);
+  return StoreCase(store, values, text, edited);
+}
+
 SaveResult SaveCaseWithoutScratch(store::CaseStore& store, const EditorValues& values,
-                                  std::string_view text, const std::optional<EditedCase>& edited,
-                                  const std::filesystem::path& private_dir) {
-  const store::DAray record(AssembleRecord(values));
-  SaveResult result;
-  if (!edited) {
-    result.stored = store.AppendCaseText(record, text);
-    result.outcome = SaveOutcome::kAppended;
-    return result;
-  }
-  const std::filesystem::path file =
-      private_dir / ("case-text-" + std::to_string(::getpid()) + ".tmp");
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!out) throw IoError("cannot write " + file.string());
-  }
-  std::optional<store::DAray> replaced;
-  try {
-    replaced = store.ReplaceCase(edited->record, record, file, edited->index);
-  } catch (...) {
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
-    throw;
-  }
-  std::error_code ec;
-  std::filesystem::remove(file, ec);
-  if (!replaced) return result;
-  result.stored = *replaced;
-  result.outcome = SaveOutcome::kReplaced;
-  return result;
+                                  std::string_view text, const std::optional<EditedCase>& edited) {
+  return StoreCase(store, values, text, edited);
 }
 
 std::string WithConventionsLine(std::string_view case_text, std::string_view line) {

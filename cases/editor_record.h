@@ -121,11 +121,9 @@ SaveResult SaveCase(store::CaseStore& store, const EditorValues& values, std::st
 // The same without Temp.DAT, for a program of which several may save at once
 // (the command line): the scratch file is one per program directory, and
 // one program's text written there could be replaced by another's before
-// the store reads it. The text goes to the store from memory, or for an
-// edit from a file of this process's own in `private_dir`.
+// the store reads it. Both store the text from memory.
 SaveResult SaveCaseWithoutScratch(store::CaseStore& store, const EditorValues& values,
-                                  std::string_view text, const std::optional<EditedCase>& edited,
-                                  const std::filesystem::path& private_dir);
+                                  std::string_view text, const std::optional<EditedCase>& edited);
 
 }  // namespace kelvari::cases
 

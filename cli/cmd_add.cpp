@@ -33,7 +33,7 @@ int RunAdd(const Args& args) {
                                                   userdata::AllCategories(ProgramDir()));
   if (made.refusal) throw UsageError(encoding::GbkToUtf8(*made.refusal) + "; nothing was written");
   store::CaseStore s(ProgramDir());
-  cases::SaveCaseWithoutScratch(s, made.values, made.text, std::nullopt, PrivateTempDir());
+  cases::SaveCaseWithoutScratch(s, made.values, made.text, std::nullopt);
   // Its position as the store gave it: a count taken now would also count
   // what other programs appended meanwhile.
   const size_t position = s.LastAppendedPosition().value_or(0) + 1;

@@ -30,8 +30,7 @@ int RunEdit(const Args& args) {
       cases::MakeEditedCase(edited->record, s.ReadText(edited->record), choices,
                             terms ? &*terms : nullptr, userdata::AllCategories(ProgramDir()));
   if (made.refusal) throw UsageError(encoding::GbkToUtf8(*made.refusal) + "; nothing was written");
-  const cases::SaveResult saved =
-      cases::SaveCaseWithoutScratch(s, made.values, made.text, edited, PrivateTempDir());
+  const cases::SaveResult saved = cases::SaveCaseWithoutScratch(s, made.values, made.text, edited);
   if (saved.outcome == cases::SaveOutcome::kGone) {
     std::fprintf(stderr,
                  "kelvari-cli edit: case %s was changed or deleted by another program while it "
