@@ -1,8 +1,10 @@
 #include "print/print_preview.h"
 
 #include <QDate>
+#include <QGuiApplication>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 
 #include "base/io_error.h"
 #include "base/ui/error_box.h"
@@ -29,6 +31,16 @@ void ShowReportPreview(QPrinter* printer, QWidget* parent,
                        throw IoError("cannot print the report to " + where.toStdString());
                      });
                    });
+  // Qt's own size shows a page too small to read: the preview takes most of
+  // the screen it opens on, centred there.
+  QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
+    const QRect avail = screen->availableGeometry();
+    QRect frame(0, 0, avail.width() * 9 / 10, avail.height() * 9 / 10);
+    frame.moveCenter(avail.center());
+    dialog.resize(frame.size());
+    dialog.move(frame.topLeft());
+  }
   dialog.exec();
 }
 

@@ -24,8 +24,10 @@ namespace notes = kelvari::refdata;
 PalaceNotesWindow::PalaceNotesWindow(const std::filesystem::path& program_dir, QWidget* parent)
     : QDialog(parent), program_dir_(program_dir) {
   setObjectName(QStringLiteral("FGongGua"));
-  setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+  // A dialog window like the editor and the time window, so that every
+  // window manager gives it a title bar, also while it is lent to the editor.
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowTitle(kelvari::ui::FromGbk(notes::PalaceTitle(0)));
 
   auto* palace_label = new QLabel(QStringLiteral("宫:"), this);

@@ -309,6 +309,11 @@ class EditorQimenTest : public QObject {
     panel->RunPalaceNotes(1);
     QVERIFY(notes->isVisible());
     QCOMPARE(notes->windowTitle(), QStringLiteral("坎宫属水"));
+    // Lent to the editor it is still a titled dialog window, which every
+    // window manager frames with a title bar.
+    QCOMPARE(notes->windowType(), Qt::Dialog);
+    QVERIFY(notes->windowFlags().testFlags(Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                           Qt::WindowCloseButtonHint));
     panel->RunPalaceNotes(5);  // the centre leaves the title
     QCOMPARE(notes->windowTitle(), QStringLiteral("坎宫属水"));
     editor.done(QDialog::Rejected);

@@ -593,11 +593,15 @@ class PrintReportsTest : public QObject {
     bool modal = false;
     int page_count = -1;
     QPageLayout layout;
+    QRect frame;
+    QRect avail;
     QTimer::singleShot(0, [&] {
       auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
       if (!dialog) return;
       title = dialog->windowTitle();
       modal = dialog->isModal();
+      frame = dialog->frameGeometry();
+      avail = dialog->screen()->availableGeometry();
       layout = dialog->printer()->pageLayout();
       if (auto* widget = dialog->findChild<QPrintPreviewWidget*>()) {
         page_count = widget->pageCount();
@@ -621,6 +625,14 @@ class PrintReportsTest : public QObject {
     }
     QCOMPARE(title, QStringLiteral("打印预览"));
     QVERIFY(modal);
+    // The preview fills most of the available screen and stays within it.
+    QVERIFY2(avail.contains(frame) && frame.width() * 10 >= avail.width() * 8 &&
+                 frame.height() * 10 >= avail.height() * 8,
+             qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                            .arg(frame.width())
+                            .arg(frame.height())
+                            .arg(avail.width())
+                            .arg(avail.height())));
     const int rendered = ReadPdf(dir_.filePath(qimen ? "qimen-long.pdf" : "six-long.pdf")).size();
     QCOMPARE(page_count, rendered);
     QCOMPARE(layout.pageSize().id(), QPageSize::A4);
