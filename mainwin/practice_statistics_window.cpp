@@ -263,9 +263,11 @@ QString PracticeStatisticsWindow::TipOf(Dimension d, int index) const {
   return QStringLiteral("%1：%2 个卦例").arg(ui::FromGbk(b.label)).arg(b.count);
 }
 
-QChartView* PracticeStatisticsWindow::NewView(Dimension d) {
+// The view takes the chart at once: a view made without one would make a
+// chart of its own, which setChart() later lets go of without deleting.
+QChartView* PracticeStatisticsWindow::NewView(Dimension d, QChart* chart) {
   auto* view = new KeyedChartView(
-      nullptr, [this, d](int delta) { StepBar(d, delta); },
+      chart, [this, d](int delta) { StepBar(d, delta); },
       [this, d] { ui::RunCommand(this, [&] { ListCurrentBar(d); }); });
   view->setObjectName(QStringLiteral("Chart_") + QString::fromUtf8(cases::DimensionName(d).data()));
   view->setRenderHint(QPainter::Antialiasing);
@@ -396,8 +398,7 @@ QWidget* PracticeStatisticsWindow::ChartOf(Dimension d) {
   chart->addAxis(values, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
   series->attachAxis(categories);
   series->attachAxis(values);
-  QChartView* view = NewView(d);
-  view->setChart(chart);
+  QChartView* view = NewView(d, chart);
   c.view = view;
   c.bars = set;
   c.horizontal = horizontal;
@@ -476,8 +477,7 @@ QWidget* PracticeStatisticsWindow::MonthLineOf(const std::vector<Bucket>& bucket
     s->attachAxis(months);
     s->attachAxis(values);
   }
-  QChartView* view = NewView(Dimension::kMonth);
-  view->setChart(chart);
+  QChartView* view = NewView(Dimension::kMonth, chart);
   c.view = view;
   c.points = points;
   return view;

@@ -15,6 +15,7 @@
 #include "store/index_record.h"
 
 class QBarSet;
+class QChart;
 class QChartView;
 class QLabel;
 class QScatterSeries;
@@ -76,7 +77,7 @@ class PracticeStatisticsWindow : public QWidget {
   void ChooseCsvFile();
   QWidget* ChartOf(cases::Dimension d);
   QWidget* MonthLineOf(const std::vector<cases::Bucket>& buckets);
-  QChartView* NewView(cases::Dimension d);
+  QChartView* NewView(cases::Dimension d, QChart* chart);
   void StepBar(cases::Dimension d, int delta);
   void ListCurrentBar(cases::Dimension d);
   // Shows the dimension's current bar (or point) in the selected colour.
