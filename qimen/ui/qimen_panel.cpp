@@ -32,8 +32,10 @@ using widgets::SetInk;
 namespace {
 
 constexpr qreal kTrigramPoints = 30;
-// Faint enough that the door and star strokes drawn over it stay clean.
-const QColor kTrigramInk(0xf1, 0xed, 0xe4);
+// Light enough that the door and star strokes drawn over it stay clean, and
+// dark enough to be read on the palace paper (a contrast of about 1.7 : 1,
+// where the stems stand at over 10 : 1).
+const QColor kTrigramInk(0xcf, 0xc4, 0xae);
 const QColor kMinorSummaryInk(0x55, 0x55, 0x55);
 
 // Palaces in the order the boxes are laid out, row by row.

@@ -24,6 +24,7 @@
 #include "sixline/ui/sixline_panels.h"
 #include "store/case_store.h"
 #include "userdata/ini_profile.h"
+#include "widgets/chart_widgets.h"
 
 namespace fs = std::filesystem;
 using kelvari::encoding::Gbk;
@@ -309,7 +310,9 @@ class ScreenFitTest : public QObject {
 
   // The trigram behind a palace's cells stays, faint enough that the door
   // and star drawn over it keep their contrast.
-  void theTrigramBehindThePalaceIsFaint() {
+  // The trigram name drawn behind a palace can be read, yet stays far lighter
+  // than the stems and stars in front of it.
+  void theTrigramBehindThePalaceIsReadableButFaint() {
     Open();
     window_->FindWith(QimenCase());
     kelvari::qimen::ui::PalaceBox* box = window_->chartPanel()->qimenPanel()->box(9);
@@ -317,8 +320,10 @@ class ScreenFitTest : public QObject {
     QVERIFY(trigram && trigram->isVisible());
     const QColor ink = trigram->palette().color(QPalette::WindowText);
     const QColor paper = box->palette().color(QPalette::Window);
-    QVERIFY2(Contrast(ink, paper) < 1.2,
+    QVERIFY2(Contrast(ink, paper) >= 1.5 && Contrast(ink, paper) < 2.5,
              qPrintable(QStringLiteral("contrast %1").arg(Contrast(ink, paper))));
+    const QColor stems = kelvari::widgets::InkColour();
+    QVERIFY(Contrast(stems, paper) > 4 * Contrast(ink, paper));
   }
 };
 
