@@ -171,6 +171,9 @@ int HeaderBar::WideWidth() const {
   need += widest({lunar_caption_, interpreter_caption_}) + lunar_->sizeHint().width();
   need += widest({method_caption_, category_caption_}) +
           std::max(kValueLeast, method_->sizeHint().width());
+  // The arrows stand in a seventh column of their own (on the subject's row),
+  // which takes its width from every row.
+  need += grid_->horizontalSpacing() + arrows_->sizeHint().width();
   return need;
 }
 

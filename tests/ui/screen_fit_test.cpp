@@ -310,6 +310,29 @@ class ScreenFitTest : public QObject {
 
   // The trigram behind a palace's cells stays, faint enough that the door
   // and star drawn over it keep their contrast.
+  // At every window width the header shows the Gregorian and the lunar text
+  // whole: it wraps the lunar text to a row of its own before either is cut.
+  void theHeaderWrapsBeforeItCutsAtEveryWidth() {
+    Open();
+    auto* gregorian =
+        window_->findChild<kelvari::mainwin::ValueLabel*>(QStringLiteral("GongLiLbl"));
+    auto* lunar = window_->findChild<kelvari::mainwin::ValueLabel*>(QStringLiteral("YinLiLbl"));
+    QVERIFY(gregorian && lunar);
+    for (const bool qimen : {false, true}) {
+      window_->FindWith(qimen ? QimenCase() : SixLineCase());
+      for (int width = 760; width <= 1300; width += 4) {
+        window_->resize(width, 700);
+        QApplication::processEvents();
+        QVERIFY2(!gregorian->isCut() && !lunar->isCut(),
+                 qPrintable(QStringLiteral("%1 case cut at a %2 px window: %3 / %4")
+                                .arg(qimen ? "a Qi Men" : "a six-line")
+                                .arg(width)
+                                .arg(gregorian->width())
+                                .arg(lunar->width())));
+      }
+    }
+  }
+
   // The trigram name drawn behind a palace can be read, yet stays far lighter
   // than the stems and stars in front of it.
   void theTrigramBehindThePalaceIsReadableButFaint() {
