@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 
 #include "almanac/calendar_range.h"
+#include "almanac/moment.h"
+#include "almanac/sexagenary.h"
 #include "almanac/ui/month_calendar.h"
 #include "almanac/ui/term_setup_dialog.h"
 #include "base/ui/error_box.h"
@@ -264,6 +266,7 @@ void TimeWindow::CreateHourMenu() {
   QAction* now = hour_menu_->addAction(QStringLiteral("现在时间"));
   now->setData(kNowTag);
   connect(hour_menu_, &QMenu::triggered, this, kelvari::ui::Guarded(this, &TimeWindow::HourChosen));
+  connect(hour_menu_, &QMenu::aboutToShow, this, &TimeWindow::UpdateHourCaptions);
 }
 
 void TimeWindow::RefreshTimeTexts(std::optional<int> hour) {
@@ -411,6 +414,25 @@ void TimeWindow::YearChosen(int index) {
 }
 
 void TimeWindow::TimeClicked() { hour_menu_->popup(frameGeometry().topLeft()); }
+
+// Under true solar time a clock hour can fall in another double hour (23:00
+// at 87.6 degrees east is 20:50 solar time, 戌时): each item names the double
+// hour it gives on the day shown, so that the caption never promises another.
+void TimeWindow::UpdateHourCaptions() {
+  const auto& m = ca_->model();
+  const kelvari::almanac::CivilDate day{m.Year(), m.Month(), m.Day()};
+  for (QAction* a : hour_menu_->actions()) {
+    if (a->isSeparator() || a->data().toInt() == kNowTag) continue;
+    const int hour = a->data().toInt();
+    const kelvari::almanac::PillarTime pt =
+        kelvari::almanac::PillarTimeOf(day, hour, 0, conventions_);
+    const int branch = kelvari::almanac::HourBranch(pt.hour);
+    a->setText(QStringLiteral("%1点----%2点(%3时)")
+                   .arg(hour)
+                   .arg((hour + 2) % 24)
+                   .arg(FromGbk(kelvari::almanac::BranchText(branch))));
+  }
+}
 
 void TimeWindow::HourChosen(QAction* action) {
   const int tag = action->data().toInt();

@@ -143,6 +143,7 @@ class TimeWindow : public QDialog {
  private:
   void CreateToolBar();
   void CreateHourMenu();
+  void UpdateHourCaptions();
   void NextYearClicked();
   void PreviousYearClicked();
   void NextMonthClicked();

@@ -191,6 +191,31 @@ class CalendarWindowTest : public QObject {
                 .endsWith(QLatin1Char('#')));
   }
 
+  // Under true solar time far west of 120 degrees, 23:00 on the clock is
+  // 20:50 solar time: the item says 戌时, the double hour it gives.
+  void hourMenuNamesTheDoubleHourEachItemGives() {
+    writeTerms();
+    TimeWindow w(home_, nullptr, clock());
+    QVERIFY(w.ca()->setCalendarDate(QDate(2009, 12, 22)));
+    kelvari::almanac::ChartingConventions solar;
+    solar.longitude = 87.6;
+    w.setConventions(solar);
+    QMenu* menu = child<QMenu>(&w, "PopMenu");
+    menu->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    const QList<QAction*> actions = menu->actions();
+    QCOMPARE(actions[0]->text(), QStringLiteral("23点----1点(戌时)"));
+    QCOMPARE(actions[6]->text(), QStringLiteral("11点----13点(辰时)"));  // 8:50
+    menu->hide();
+    w.setConventions(kelvari::almanac::ChartingConventions());
+    menu->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    QCOMPARE(actions[0]->text(), QStringLiteral("23点----1点(子时)"));
+    menu->hide();
+    actions[0]->trigger();
+    QVERIFY(w.statusText(1).contains(QStringLiteral("子时")));
+  }
+
   void hourMenu() {
     writeTerms();
     TimeWindow w(home_, nullptr, clock());
