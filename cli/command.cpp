@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/encoding.h"
+#include "base/json.h"
 #include "base/program_dir.h"
 #include "base/visible_text.h"
 
@@ -219,37 +220,7 @@ void Print(std::string_view gbk_text) { WriteLine(gbk_text, stdout); }
 void PrintErr(std::string_view gbk_text) { WriteLine(gbk_text, stderr); }
 
 std::string JsonString(std::string_view gbk_text) {
-  std::string u = encoding::GbkToUtf8(gbk_text);
-  std::string out = "\"";
-  for (char c : u) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof(buf), "\\u%04x", static_cast<unsigned char>(c));
-          out += buf;
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-  return out;
+  return json::Quote(encoding::GbkToUtf8(gbk_text));
 }
 
 JsonObject& JsonObject::Raw(const std::string& key, const std::string& json) {
