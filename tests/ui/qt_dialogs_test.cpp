@@ -5,9 +5,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <cstdlib>
@@ -124,6 +128,22 @@ class QtDialogsTest : public QObject {
     QCOMPARE(texts.size(), 5);
     for (const QString& t : texts)
       QVERIFY2(HasChinese(t), qPrintable(texts.join(QLatin1Char('|'))));
+  }
+
+  // The file dialog names the types of files in Chinese (from the default
+  // locale, which the program makes Chinese).
+  void fileTypesAreNamedInChinese() {
+    QCOMPARE(QLocale().language(), QLocale::Chinese);
+    QTemporaryDir dir;
+    QFile text(dir.filePath(QStringLiteral("a.txt")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("x\n");
+    text.close();
+    QFileSystemModel model;
+    const QModelIndex root = model.setRootPath(dir.path());
+    QTRY_VERIFY(model.rowCount(root) == 1);
+    const QString type = model.index(0, 2, root).data().toString();
+    QVERIFY2(HasChinese(type), qPrintable(type));
   }
 
   void aboutNamesVersionProgramDirectoryAndReportPage() {
