@@ -845,7 +845,7 @@ void CaseEditor::ShowStyle(bool traditional) {
 // Qi Men.
 
 void CaseEditor::ChartQimen(const std::string& ju_text) {
-  qimen_panel_->SetOptions(display_.qimen_jx, false);
+  qimen_panel_->SetOptions(display_.qimen_jx, display_.luo_gong);
   qimen_panel_->ShowMoment(ju_text, LunarText());
 }
 

@@ -115,7 +115,8 @@ PlateLook PlateLook::Editor() {
   k.cell_font = ChartPixelFont(13);
   k.void_font = ChartPixelFont(11);
   k.void_ink = QColor(0x80, 0x80, 0x80);
-  k.trigrams = false;
+  // The option that shows the trigram names covers the editor's plate too.
+  k.trigrams = true;
   k.spirit_in_corner = true;
   k.margins = QMargins(6, 4, 4, 4);
   k.summary_spacing = 2;

@@ -161,6 +161,22 @@ class EditorQimenTest : public QObject {
   // chosen, and confirming the time window unchanged keeps them, whatever
   // the wall clock says: 寅时 of 2026-12-22 lies before 冬至 (04:50), that
   // of 2026-04-05 after 清明 (02:39), which also begins the month 壬辰.
+  // The option that shows the trigram names behind the palaces covers the
+  // editor's plate as it covers the main window's.
+  void theTrigramNamesFollowTheOption() {
+    for (const bool shown : {true, false}) {
+      Setup setup;
+      CaseEditor::Context context = setup.Context();
+      context.display->luo_gong = shown;
+      CaseEditor editor(context, true);
+      editor.show();
+      QApplication::processEvents();
+      auto* trigram = editor.findChild<QWidget*>(QStringLiteral("GuaLbl9"));
+      QVERIFY(trigram);
+      QCOMPARE(trigram->isVisible(), shown);
+    }
+  }
+
   void theJuFollowsTheChosenMoment_data() {
     QTest::addColumn<QDate>("day");
     QTest::addColumn<QString>("ju");
