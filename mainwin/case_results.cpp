@@ -173,11 +173,8 @@ std::optional<CaseResultRow> CaseResultList::ChosenRow() const {
 }
 
 bool CaseResultList::ChooseQuietly(const CaseResultRow& wanted) {
-  const size_t at = store::field::kTextOffsetOffset, width = 4;
-  const std::string_view w = wanted.record.view();
   for (int i = 0; i < model_->rowCount(); ++i) {
-    const std::string_view r = model_->Row(i).record.view();
-    if (r.substr(0, at) == w.substr(0, at) && r.substr(at + width) == w.substr(at + width)) {
+    if (model_->Row(i).record.SameCaseAs(wanted.record)) {
       const QSignalBlocker quiet(selectionModel());
       setCurrentIndex(model_->index(i, 0));
       // The blocked signals kept the view from repainting the new row.

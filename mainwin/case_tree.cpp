@@ -114,11 +114,7 @@ CaseTree::Place CaseTree::SavePlace() const {
 // (cases before it were deleted or added); past the end when it is gone.
 size_t CaseTree::FindAgain(size_t position, const DAray& record) const {
   const kelvari::store::RecordArray& all = model_->records();
-  auto same_case = [&record](const DAray& r) {
-    DAray a = r;
-    a.set_text_offset(record.text_offset());
-    return a == record;
-  };
+  auto same_case = [&record](const DAray& r) { return r.SameCaseAs(record); };
   if (position < all.size() && same_case(all[position])) return position;
   return static_cast<size_t>(std::find_if(all.begin(), all.end(), same_case) - all.begin());
 }

@@ -15,7 +15,6 @@
 
 using kelvari::mainwin::CaseSearchPanel;
 using kelvari::store::DAray;
-namespace field = kelvari::store::field;
 
 void MainWindow::CreateSearchDock() {
   search_dock_ = new QDockWidget(QStringLiteral("全文查找"), this);
@@ -86,11 +85,7 @@ bool MainWindow::SelectCase(const DAray& record, size_t position) {
     // another case moves this one's text (and its place, by the cases deleted
     // before it) but leaves the rest of its record: the nearest record at or
     // before its old place that agrees in all but the text offset is it.
-    const size_t at = field::kTextOffsetOffset, width = 4;
-    auto same_case = [&record, at, width](const DAray& r) {
-      return r.view().substr(0, at) == record.view().substr(0, at) &&
-             r.view().substr(at + width) == record.view().substr(at + width);
-    };
+    auto same_case = [&record](const DAray& r) { return r.SameCaseAs(record); };
     std::optional<size_t> found;
     for (size_t i = std::min(position, records.size() - 1) + 1; i-- > 0 && !found;) {
       if (same_case(records[i])) found = i;

@@ -133,6 +133,13 @@ class DAray {
   std::string Text(size_t offset, size_t width) const;
 
   bool operator==(const DAray&) const = default;
+  // Equal in every byte but the text's offset: the same case after edits
+  // or deletes before it moved its text.
+  bool SameCaseAs(const DAray& other) const {
+    const std::string_view a = view(), b = other.view();
+    constexpr size_t at = field::kTextOffsetOffset, width = 4;
+    return a.substr(0, at) == b.substr(0, at) && a.substr(at + width) == b.substr(at + width);
+  }
 
  private:
   Bytes bytes_;
